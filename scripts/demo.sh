@@ -1,13 +1,56 @@
 #!/usr/bin/env bash
-# Builds the programs, creates a sample computer and shows what the programs see there.
+# The main job on built-in sample computers: alice's computer is backed up
+# unattended into one self-restoring archive (My Documents, a few hand-picked
+# files and folders, enciphered with a passphrase), and the archive is then run
+# on bob's computer, where it puts everything back in bob's places.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
 scripts/install-deps.sh
-cmake --preset release >/dev/null
-cmake --build --preset release -j "$(nproc)"
+# Unattended runs are what scheduled backups use, so the demo builds the
+# edition that offers them.
+cmake --preset demo >/dev/null
+cmake --build --preset demo -j "$(nproc)"
 
-machine=build/demo/alice
-rm -rf "$machine"
-build/release/bin/make-sample-machine "$machine"
-build/release/bin/zarvoquilloprime --machine "$machine" --show-machine
+bin=build/demo/bin
+demo=build/demo-run
+rm -rf "$demo"
+mkdir -p "$demo"
+alice=$demo/alice
+bob=$demo/bob
+passphrase="correct horse battery"
+
+section() { printf '\n== %s\n' "$1"; }
+
+section "Two sample computers"
+"$bin/make-sample-machine" "$alice" --user alice --computer ALICE-PC
+"$bin/make-sample-machine" "$bob" --user bob --computer BOB-PC --windows 10
+"$bin/zarvoquilloprime" --machine "$alice" --show-machine
+
+section "The wizard's choices on alice's computer"
+"$bin/write-demo-settings" "$alice" "$passphrase"
+
+section "Unattended backup on alice's computer (zarvoquilloprime -auto)"
+"$bin/zarvoquilloprime" -auto --machine "$alice"
+archive=$(find "$alice/drive_c" -maxdepth 2 -iname 'AliceToBob.exe' | head -n 1)
+ls -l "$archive"
+
+section "The run log"
+log=$(find "$alice/drive_c/users/alice" -name lastlog.html | head -n 1)
+sed -e 's/<br>/\n/g' -e 's/<[^>]*>//g' "$log" | sed '/^\s*$/d'
+
+if [ -x "$bin/stub" ]; then
+  chmod +x "$archive"
+  printf '%s\n' "$passphrase" > "$demo/passphrase.txt"
+
+  section "What the archive holds (the archive itself, --info and --list)"
+  "$archive" --info --passphrase-file "$demo/passphrase.txt"
+  "$archive" --list --passphrase-file "$demo/passphrase.txt" --machine "$bob"
+
+  section "Restore on bob's computer (each program's data to its own place)"
+  "$archive" --detect --passphrase-file "$demo/passphrase.txt" --machine "$bob"
+
+  section "What landed on bob's computer"
+  (cd "$bob" && find drive_c/users/bob/Documents drive_c/users/bob/Desktop \
+      drive_c/users/bob/Favorites drive_d -type f | sort)
+fi
