@@ -49,6 +49,7 @@ Tmainform::Tmainform(const AutoRunSetup& setup, bool automatedStart)
   settings_.checkedTypes = initialFileTypeChecks();
   cancelled_ = false;
   pages[pageIndex(Page::Welcome)]->show();
+  highlightTab();
   fillBurnerLists();
   if (!texts.offersDateStamp) {
     datestamp->hide();
@@ -113,14 +114,18 @@ void Tmainform::setActivePage(Page page) {
   pages[pageIndex(active_)]->hide();
   active_ = page;
   pages[pageIndex(page)]->show();
+  highlightTab();
+  redraw();
+  pagesChange();
+}
+
+void Tmainform::highlightTab() {
   for (int i = 0; i < kPageCount; ++i) {
-    const bool on = i == pageIndex(page);
+    const bool on = i == pageIndex(active_);
     tabs[i]->color(on ? kPageColour : kColumnColour);
     tabs[i]->labelfont(on ? FL_HELVETICA_BOLD : FL_HELVETICA);
     tabs[i]->labelcolor(on ? kAccentColour : FL_FOREGROUND_COLOR);
   }
-  redraw();
-  pagesChange();
 }
 
 // ---------------------------------------------------------------- refreshControls

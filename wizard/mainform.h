@@ -190,6 +190,7 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   void loglabelClick();
   void scheduleChange();
   void showTabs(Phase phase);
+  void highlightTab();
   void prepareArchive();
   void endOfRun();
   void closeForm();

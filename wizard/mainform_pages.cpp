@@ -72,6 +72,8 @@ Fl_Group* frame(int x, int y, int w, int h, const char* caption) {
   group->labelsize(kTextSize);
   group->labelfont(FL_HELVETICA_BOLD);
   group->align(FL_ALIGN_TOP_LEFT);
+  // The frame's height changes with what it shows; its children stay put.
+  group->resizable(nullptr);
   return group;
 }
 
@@ -91,7 +93,7 @@ void Tmainform::buildFrame() {
   column->box(FL_FLAT_BOX);
   column->color(kColumnColour);
   for (int i = 0; i < kPageCount; ++i) {
-    auto* tab = new Fl_Button(kPagesX, kPagesY, kColumnW, 44);
+    auto* tab = new Fl_Button(kPagesX + 6, kPagesY, kColumnW - 6, 44);
     tab->box(FL_FLAT_BOX);
     tab->down_box(FL_FLAT_BOX);
     tab->color(kColumnColour);
@@ -154,11 +156,11 @@ void Tmainform::buildDestinationPage() {
   ftpradio = button<Fl_Radio_Round_Button>(kLeft, y + 44, kWidth, 22, u"");
   for (Fl_Button* radio : {driveradio, discradio, ftpradio}) radio->callback(onRefresh, this);
   driveradio->setonly();
-  y += 72;
-  Label4 = text(kLeft, y, kWidth, 34,
+  y += 70;
+  Label4 = text(kLeft, y, kWidth, 32,
                 u"We recommend using an external drive, a usb flash drive or even a portable mp3 "
                 u"player.");
-  y += 56;
+  y += 52;
 
   // The local, network and disc settings share one frame; its height
   // follows what it shows (refreshControls).
@@ -182,29 +184,29 @@ void Tmainform::buildDestinationPage() {
   destinationbox->end();
   boxFrameHeight_ = Fl::box_dh(destinationbox->box());
 
-  ftpdestinationbox = frame(kLeft, boxY, kWidth, 158, "Destination Settings");
-  text(inner, boxY + 12, 120, kLine, u"FTP Server:");
-  ftpserver = edit<Fl_Input>(inner + 122, boxY + 10, 200);
+  ftpdestinationbox = frame(kLeft, boxY, kWidth, 138, "Destination Settings");
+  text(inner, boxY + 10, 120, kLine, u"FTP Server:");
+  ftpserver = edit<Fl_Input>(inner + 122, boxY + 8, 200);
   ftpserver->when(FL_WHEN_CHANGED);
   ftpserver->callback(onRefresh, this);
-  text(inner + 334, boxY + 12, 36, kLine, u"Port:");
-  port = edit<Fl_Input>(inner + 372, boxY + 10, innerW - 372, 0);
-  text(inner, boxY + 40, 120, kLine, u"Username:");
-  username = edit<Fl_Input>(inner + 122, boxY + 38, 200);
-  text(inner, boxY + 68, 120, kLine, u"Password:");
-  password = edit<Fl_Secret_Input>(inner + 122, boxY + 66, 200);
-  text(inner, boxY + 96, 120, kLine, u"Remote Directory:");
-  serverpath = edit<Fl_Input>(inner + 122, boxY + 94, innerW - 122);
-  pasv = button<Fl_Check_Button>(inner, boxY + 124, innerW, 22, u"Use PASV mode.");
+  text(inner + 334, boxY + 10, 36, kLine, u"Port:");
+  port = edit<Fl_Input>(inner + 372, boxY + 8, innerW - 372, 0);
+  text(inner, boxY + 36, 120, kLine, u"Username:");
+  username = edit<Fl_Input>(inner + 122, boxY + 34, 200);
+  text(inner, boxY + 62, 120, kLine, u"Password:");
+  password = edit<Fl_Secret_Input>(inner + 122, boxY + 60, 200);
+  text(inner, boxY + 88, 120, kLine, u"Remote Directory:");
+  serverpath = edit<Fl_Input>(inner + 122, boxY + 86, innerW - 122);
+  pasv = button<Fl_Check_Button>(inner, boxY + 112, innerW, 22, u"Use PASV mode.");
   ftpdestinationbox->end();
   ftpdestinationbox->hide();
 
-  y = boxY + 172;
-  backupfilenamelabel = text(kLeft, y, kWidth, kLine, u"");
-  backupfilename = edit<Fl_Input>(kLeft, y + 20, 220);
+  y = boxY + 150;
+  backupfilenamelabel = text(kLeft, y + 3, 172, kLine, u"");
+  backupfilename = edit<Fl_Input>(kLeft + 174, y, 220);
   backupfilename->when(FL_WHEN_CHANGED);
   backupfilename->callback(onRefresh, this);
-  datestamp = button<Fl_Check_Button>(kLeft + 232, y + 21, kWidth - 232, 22,
+  datestamp = button<Fl_Check_Button>(kLeft, y + 28, kWidth, 22,
                                       u"Append Date to Backup File Name");
   Label5 = foot(u"Click 'Next' to continue.");
   pages[pageIndex(Page::Destination)]->end();
