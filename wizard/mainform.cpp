@@ -11,7 +11,6 @@
 #include "core/text.h"
 #include "selection/file_types.h"
 #include "wizard/form_look.h"
-#include "wizard/schedule_lists.h"
 
 namespace zq {
 namespace {
@@ -202,17 +201,6 @@ void Tmainform::refreshControls() {
     if (encrypt->value()) w->activate(); else w->deactivate();
   }
   redraw();
-}
-
-void Tmainform::fillWhenList() {
-  const int kind = schedule->value();
-  if (kind < 0) return;
-  when->clear();
-  for (Fl_Choice* list : {hour, ampm, minute}) {
-    if (list->value() < 0) list->value(0);
-  }
-  for (const std::u16string& entry : whenEntries(kind)) when->add(wideToUtf8(entry).c_str());
-  if (when->size() > 0) when->value(0);
 }
 
 void Tmainform::scheduleChange() {

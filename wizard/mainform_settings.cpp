@@ -3,6 +3,7 @@
 // them back when a run starts.
 #include "core/text.h"
 #include "selection/tree_zvb.h"
+#include "wizard/schedule.h"
 #include "wizard/mainform.h"
 
 namespace zq {
@@ -113,6 +114,24 @@ void Tmainform::settingsFromControls() {
   programsArea->store(s);
   manualArea->store(s);
   s.specifyFiles = specifyfiles->value() != 0;
+}
+
+void Tmainform::fillWhenList() {
+  // The schedule module fills the day list and picks the first time entries
+  // on the settings mirror; the lists follow it.
+  settings_.schedule = schedule->value();
+  settings_.when = when->value();
+  settings_.hour = hour->value();
+  settings_.minute = minute->value();
+  settings_.ampm = ampm->value();
+  std::vector<std::u16string> entries;
+  if (!zq::fillWhenList(settings_, &entries)) return;
+  when->clear();
+  for (const std::u16string& entry : entries) when->add(wideToUtf8(entry).c_str());
+  setIndex(when, settings_.when);
+  setIndex(hour, settings_.hour);
+  setIndex(minute, settings_.minute);
+  setIndex(ampm, settings_.ampm);
 }
 
 // The disc page's lists. Until a burner component lists the writers, the

@@ -3,20 +3,6 @@
 #include "core/text.h"
 
 namespace zq {
-namespace {
-
-std::u16string ordinal(int day) {
-  const int lastTwo = day % 100;
-  const char16_t* suffix = u"th";
-  if (lastTwo < 11 || lastTwo > 13) {
-    if (day % 10 == 1) suffix = u"st";
-    if (day % 10 == 2) suffix = u"nd";
-    if (day % 10 == 3) suffix = u"rd";
-  }
-  return u"the " + utf8ToWide(std::to_string(day)) + suffix;
-}
-
-}  // namespace
 
 std::vector<std::u16string> scheduleKindEntries() { return {u"Daily", u"Weekly", u"Monthly"}; }
 
@@ -35,16 +21,5 @@ std::vector<std::u16string> minuteEntries() {
 }
 
 std::vector<std::u16string> ampmEntries() { return {u"AM", u"PM"}; }
-
-std::vector<std::u16string> whenEntries(int64_t kind) {
-  if (kind == 1) {
-    return {u"Sunday", u"Monday", u"Tuesday", u"Wednesday", u"Thursday", u"Friday", u"Saturday"};
-  }
-  std::vector<std::u16string> out;
-  if (kind == 2) {
-    for (int day = 1; day <= 28; ++day) out.push_back(ordinal(day));
-  }
-  return out;
-}
 
 }  // namespace zq

@@ -1,8 +1,7 @@
-// The entries of the options page's schedule lists: the kind, the day list
-// that follows the kind, and the time of day.
+// The fixed entries of the options page's schedule lists: the kind and the
+// time of day (the day list follows the kind: whenEntries in schedule.h).
 #pragma once
 
-#include <cstdint>
 #include <string>
 #include <vector>
 
@@ -16,9 +15,5 @@ std::vector<std::u16string> hourEntries();
 std::vector<std::u16string> minuteEntries();
 // "AM", "PM".
 std::vector<std::u16string> ampmEntries();
-
-// The day list for a kind: the weekdays from "Sunday" (weekly), "the 1st" to
-// "the 28th" (monthly); empty for daily and for no kind (-1).
-std::vector<std::u16string> whenEntries(int64_t kind);
 
 }  // namespace zq

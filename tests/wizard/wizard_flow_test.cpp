@@ -143,19 +143,10 @@ TEST(WizardFlow, ReadyPageChecksInOrder) {
             u"You haven't chosen any programs or files to backup!");
 }
 
-TEST(WizardFlow, ScheduleLists) {
-  EXPECT_EQ(whenEntries(0).size(), 0u);
-  EXPECT_EQ(whenEntries(-1).size(), 0u);
-  EXPECT_EQ(whenEntries(1).front(), u"Sunday");
-  EXPECT_EQ(whenEntries(1).back(), u"Saturday");
-  const auto days = whenEntries(2);
-  ASSERT_EQ(days.size(), 28u);
-  const std::pair<size_t, const char16_t*> ordinals[] = {
-      {0, u"the 1st"}, {1, u"the 2nd"}, {2, u"the 3rd"}, {3, u"the 4th"}, {10, u"the 11th"},
-      {11, u"the 12th"}, {12, u"the 13th"}, {20, u"the 21st"}, {21, u"the 22nd"},
-      {22, u"the 23rd"}, {27, u"the 28th"}};
-  for (const auto& [index, text] : ordinals) EXPECT_EQ(days[index], text);
+TEST(WizardFlow, ScheduleTimeLists) {
+  EXPECT_EQ(scheduleKindEntries(), (std::vector<std::u16string>{u"Daily", u"Weekly", u"Monthly"}));
   EXPECT_EQ(hourEntries().front(), u"12");
+  EXPECT_EQ(hourEntries()[1], u"1");
   EXPECT_EQ(hourEntries().back(), u"11");
   EXPECT_EQ(minuteEntries().size(), 12u);
   EXPECT_EQ(minuteEntries()[1], u"05");
