@@ -216,50 +216,59 @@ void Tmainform::buildOptionsPage() {
   beginPage(Page::Options);
   int y = kTop;
   optionstitle = title(y, u"Options and Settings");
-  y += 44;
+  y += 42;
   const int inner = kLeft + 10, innerW = kWidth - 20;
-  Fl_Group* box = frame(kLeft, y, kWidth, 70, "Backup Schedule");
-  schedulecheck = button<Fl_Check_Button>(inner, y + 6, innerW, 22,
+  Fl_Group* box = frame(kLeft, y, kWidth, 62, "Backup Schedule");
+  schedulecheck = button<Fl_Check_Button>(inner, y + 4, innerW, 22,
                                           u"Schedule Backup using Windows Task Manager...");
   schedulecheck->callback(onRefresh, this);
-  const int row = y + 36;
-  schedulelabel = text(inner, row + 3, 56, kLine, u"Backup...");
-  schedule = list(inner + 56, row, 82, scheduleKindEntries());
+  // One row: kind, day and time, each list just wide enough for its entries.
+  const int row = y + 31;
+  int x = inner;
+  auto place = [&](int width) {
+    const int at = x;
+    x += width + 2;
+    return at;
+  };
+  schedulelabel = text(place(58), row + 3, 58, kLine, u"Backup...");
+  schedule = list(place(76), row, 76, scheduleKindEntries());
   schedule->callback(onSchedule, this);
-  whenlabel = text(inner + 146, row + 3, 32, kLine, u"On...");
-  when = list(inner + 178, row, 94, {});
-  atlabel = text(inner + 280, row + 3, 28, kLine, u"At...");
-  hour = list(inner + 308, row, 46, hourEntries());
-  Label11 = text(inner + 356, row + 3, 6, kLine, u":");
-  minute = list(inner + 364, row, 46, minuteEntries());
-  ampm = list(inner + 412, row, innerW - 412, ampmEntries());
+  whenlabel = text(place(32), row + 3, 32, kLine, u"On...");
+  when = list(place(84), row, 84, {});
+  atlabel = text(place(28), row + 3, 28, kLine, u"At...");
+  hour = list(place(44), row, 44, hourEntries());
+  Label11 = text(place(4), row + 3, 4, kLine, u":");
+  minute = list(place(44), row, 44, minuteEntries());
+  ampm = list(x, row, inner + innerW - x, ampmEntries());
   box->end();
-  y += 92;
+  y += 84;
 
-  box = frame(kLeft, y, kWidth, 72, "Shadow Copy (VSS)");
-  shadowcopy = button<Fl_Check_Button>(inner, y + 4, innerW, 22, u"Enable Volume Shadow Copy (VSS)");
-  vssinfo = text(inner, y + 26, innerW, 44,
+  box = frame(kLeft, y, kWidth, 68, "Shadow Copy (VSS)");
+  shadowcopy = button<Fl_Check_Button>(inner, y + 3, innerW, 22, u"Enable Volume Shadow Copy (VSS)");
+  vssinfo = text(inner + 4, y + 25, innerW - 4, 42,
                  u"VSS is a service available in Windows XP, 2003 and up which enables Zarvo "
                  u"Backup to backup files that are locked or in use by other programs.  VSS only "
                  u"works on NTFS formatted drives.");
   vssinfo->labelsize(kTextSize - 1);
   box->end();
-  y += 94;
+  y += 90;
 
-  box = frame(kLeft, y, kWidth, 118, "Backup Encryption ");
-  encrypt = button<Fl_Check_Button>(inner, y + 4, innerW, 22, u"Encrypt Backup Archive...");
+  box = frame(kLeft, y, kWidth, 100, "Backup Encryption ");
+  encrypt = button<Fl_Check_Button>(inner, y + 3, innerW, 22, u"Encrypt Backup Archive...");
   encrypt->callback(onRefresh, this);
-  passphraselabel = text(inner, y + 32, 130, kLine, u"Passphrase:");
-  passphrase = edit<Fl_Secret_Input>(inner + 132, y + 30, 200, 0);
-  confirmlabel = text(inner, y + 58, 130, kLine, u"Re-type Passphrase:");
-  confirmpassphrase = edit<Fl_Secret_Input>(inner + 132, y + 56, 200, 0);
-  securityinfo = text(inner, y + 82, innerW, 34,
+  // Both passphrase edits on one row.
+  passphraselabel = text(inner + 4, y + 32, 74, kLine, u"Passphrase:");
+  passphrase = edit<Fl_Secret_Input>(inner + 80, y + 29, 120, 0);
+  confirmlabel = text(inner + 208, y + 32, 124, kLine, u"Re-type Passphrase:");
+  confirmlabel->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
+  confirmpassphrase = edit<Fl_Secret_Input>(inner + 334, y + 29, innerW - 334, 0);
+  securityinfo = text(inner + 4, y + 57, innerW - 4, 42,
                       u"Caution: This program uses 128bit encryption and without the correct "
                       u"passphrase it would be impossible to recover any data from your backup.  "
                       u"Please write your passphrase down!");
   securityinfo->labelsize(kTextSize - 1);
   box->end();
-  y += 122;
+  y += 108;
 
   autoclose = button<Fl_Check_Button>(kLeft, y, kWidth, 22,
                                       u"Close Zarvo Backup after automated backups have completed. ");
