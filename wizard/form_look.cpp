@@ -3,24 +3,12 @@
 #include <FL/fl_draw.H>
 
 #include <algorithm>
-#include <array>
-#include <cstdlib>
 
-#include "core/text.h"
 
 namespace zq {
 
 const Fl_Color kColumnColour = fl_rgb_color(232, 237, 244);
 const Fl_Color kAccentColour = fl_rgb_color(46, 104, 170);
-
-std::string labelText(std::u16string_view text) {
-  std::string out;
-  for (char c : wideToUtf8(text)) {
-    out += c;
-    if (c == '&') out += '&';
-  }
-  return out;
-}
 
 void styleLabel(Fl_Widget* label) {
   label->labelsize(kTextSize);
@@ -28,7 +16,6 @@ void styleLabel(Fl_Widget* label) {
 }
 
 void styleTitle(Fl_Widget* label) {
-  styleLabel(label);
   label->labelfont(FL_HELVETICA_BOLD);
   label->labelsize(kTitleSize);
   label->labelcolor(kAccentColour);
@@ -38,7 +25,7 @@ LinkLabel::LinkLabel(int x, int y, int w, int h, const char* text) : Fl_Button(x
   box(FL_NO_BOX);
   down_box(FL_NO_BOX);
   labelsize(kTextSize);
-  labelcolor(FL_BLUE);
+  labelcolor(look::kLink);
   align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   visible_focus(0);
 }
@@ -99,28 +86,6 @@ void WelcomePicture::draw() {
   fl_rectf(x(), y(), w(), h());
   const int size = std::min(w(), h()) * 2 / 3;
   drawEmblem(x() + (w() - size) / 2, y() + (h() - size) / 2, size);
-}
-
-Fl_RGB_Image* windowIcon() {
-  // The emblem's tile and box at 32 x 32, coloured pixel by pixel (an icon
-  // must exist before the window is shown, so nothing is drawn on screen).
-  constexpr int kSide = 32;
-  static std::array<unsigned char, kSide * kSide * 4> pixels{};
-  for (int yy = 0; yy < kSide; ++yy) {
-    for (int xx = 0; xx < kSide; ++xx) {
-      unsigned char* p = &pixels[(yy * kSide + xx) * 4];
-      const bool corner = (xx < 3 || xx > 28) && (yy < 3 || yy > 28);
-      const bool box = xx >= 6 && xx < 26 && yy >= 16 && yy < 27;
-      const bool lid = box && yy >= 19 && yy < 21;
-      const bool arrow = (xx >= 14 && xx < 18 && yy >= 4 && yy < 11) ||
-                         (yy >= 11 && yy < 17 && std::abs(2 * xx - 31) <= 2 * (16 - yy) + 1);
-      unsigned char r = 46, g = 104, b = 170, a = corner ? 0 : 255;
-      if (box && !lid) r = g = b = 255;
-      if (arrow) r = 255, g = 200, b = 70;
-      p[0] = r, p[1] = g, p[2] = b, p[3] = a;
-    }
-  }
-  return new Fl_RGB_Image(pixels.data(), kSide, kSide, 4);
 }
 
 }  // namespace zq

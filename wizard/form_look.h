@@ -1,30 +1,28 @@
-// The wizard window's look: one text size, one title style, link labels and
-// the pictures we draw ourselves (logo, welcome picture, window icon).
+// The wizard window's look on top of the programs' shared one (ui/look.h):
+// page titles, link labels, and the pictures we draw ourselves (the logo and
+// the welcome picture).
 #pragma once
 
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_RGB_Image.H>
 
 #include <string>
 #include <string_view>
 
+#include "ui/look.h"
+
 namespace zq {
 
-inline constexpr int kTextSize = 12;
-inline constexpr int kTitleSize = 15;
+inline constexpr int kTextSize = look::kFontSize;
+inline constexpr int kTitleSize = look::kTitleSize + 1;
 // The page column's colours: a light tab column and white pages.
 inline constexpr Fl_Color kPageColour = FL_WHITE;
 extern const Fl_Color kColumnColour;
 extern const Fl_Color kAccentColour;
 
-// A label for text that may hold "&" (file names, run texts): FLTK would
-// take a single "&" as a shortcut mark.
-std::string labelText(std::u16string_view text);
-
 // A left-aligned, word-wrapped label in the text size.
 void styleLabel(Fl_Widget* label);
-// A page's bold headline.
+// A page's bold headline (on a TextBox).
 void styleTitle(Fl_Widget* label);
 
 // A label that reads like a link and calls back when clicked.
@@ -34,8 +32,8 @@ class LinkLabel : public Fl_Button {
   void draw() override;
 };
 
-// The program's emblem: an archive box with an arrow, in the accent colour.
-// Drawn at any size, so the logo, the welcome picture and the icon agree.
+// The program's emblem, like its window icon: an arrow into a box on a blue
+// tile. Drawn at any size, so the logo and the welcome picture agree.
 void drawEmblem(int x, int y, int size);
 
 // The logo at the foot of the tab column: the emblem above the edition's
@@ -52,8 +50,5 @@ class WelcomePicture : public Fl_Box {
   WelcomePicture(int x, int y, int w, int h);
   void draw() override;
 };
-
-// The window icon, 32 x 32, made from the emblem's shapes.
-Fl_RGB_Image* windowIcon();
 
 }  // namespace zq

@@ -31,7 +31,6 @@ Tmainform::Tmainform(const AutoRunSetup& setup, bool automatedStart)
       automatedStart_(automatedStart) {
   const EditionTexts& texts = editionTexts(edition_);
   copy_label(wideToUtf8(texts.formCaption).c_str());
-  color(fl_rgb_color(240, 241, 243));
   buildFrame();
   buildWelcomePage();
   buildProgramsPage();
@@ -41,7 +40,6 @@ Tmainform::Tmainform(const AutoRunSetup& setup, bool automatedStart)
   buildSearchPage();
   buildBackupPage();
   end();
-  icon(windowIcon());
   callback(onClose, this);
   position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
 
@@ -297,6 +295,7 @@ void Tmainform::nextClick() {
         setActivePage(problem->page);
         passphrase->take_focus();
         warningBox(this, problem->text);
+        passphrase->take_focus();  // back from the message box
       } else {
         warningBox(this, problem->text);
         setActivePage(problem->page);

@@ -25,6 +25,7 @@
 
 #include "core/progress_view.h"
 #include "selection/result_tree.h"
+#include "ui/text_box.h"
 #include "wizard/auto_run.h"
 #include "wizard/program_areas.h"
 #include "wizard/settings.h"
@@ -86,28 +87,28 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   Fl_Button* next = nullptr;
   Fl_Button* cancel = nullptr;
   // welcome page
-  Fl_Box* welcometitle = nullptr;
-  Fl_Box* welcomeinfo = nullptr;
-  Fl_Box* Label3 = nullptr;
+  TextBox* welcometitle = nullptr;
+  TextBox* welcomeinfo = nullptr;
+  TextBox* Label3 = nullptr;
   Fl_Box* Image1 = nullptr;
   // program page
-  Fl_Box* Label2 = nullptr;
+  TextBox* Label2 = nullptr;
   ProgramsArea* programsArea = nullptr;
   ManualArea* manualArea = nullptr;
-  Fl_Box* Label1 = nullptr;
+  TextBox* Label1 = nullptr;
   // destination page
-  Fl_Box* destinationtitle = nullptr;
+  TextBox* destinationtitle = nullptr;
   Fl_Radio_Round_Button* driveradio = nullptr;
   Fl_Radio_Round_Button* discradio = nullptr;
   Fl_Radio_Round_Button* ftpradio = nullptr;
-  Fl_Box* Label4 = nullptr;
+  TextBox* Label4 = nullptr;
   Fl_Group* destinationbox = nullptr;
-  Fl_Box* transferfilepathlabel = nullptr;
+  TextBox* transferfilepathlabel = nullptr;
   Fl_Input* transferfilepath = nullptr;
   Fl_Button* browse = nullptr;
-  Fl_Box* drivelabel = nullptr;
+  TextBox* drivelabel = nullptr;
   Fl_Choice* drive = nullptr;
-  Fl_Box* speedlabel = nullptr;
+  TextBox* speedlabel = nullptr;
   Fl_Choice* speed = nullptr;
   Fl_Check_Button* erasedisc = nullptr;
   Fl_Check_Button* eject = nullptr;
@@ -118,54 +119,54 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   Fl_Secret_Input* password = nullptr;
   Fl_Input* serverpath = nullptr;
   Fl_Check_Button* pasv = nullptr;
-  Fl_Box* backupfilenamelabel = nullptr;
+  TextBox* backupfilenamelabel = nullptr;
   Fl_Input* backupfilename = nullptr;
   Fl_Check_Button* datestamp = nullptr;
-  Fl_Box* Label5 = nullptr;
+  TextBox* Label5 = nullptr;
   // options page
-  Fl_Box* optionstitle = nullptr;
+  TextBox* optionstitle = nullptr;
   Fl_Check_Button* schedulecheck = nullptr;
-  Fl_Box* schedulelabel = nullptr;
+  TextBox* schedulelabel = nullptr;
   Fl_Choice* schedule = nullptr;
-  Fl_Box* whenlabel = nullptr;
+  TextBox* whenlabel = nullptr;
   Fl_Choice* when = nullptr;
-  Fl_Box* atlabel = nullptr;
+  TextBox* atlabel = nullptr;
   Fl_Choice* hour = nullptr;
-  Fl_Box* Label11 = nullptr;
+  TextBox* Label11 = nullptr;
   Fl_Choice* minute = nullptr;
   Fl_Choice* ampm = nullptr;
   Fl_Check_Button* shadowcopy = nullptr;
-  Fl_Box* vssinfo = nullptr;
+  TextBox* vssinfo = nullptr;
   Fl_Check_Button* encrypt = nullptr;
-  Fl_Box* passphraselabel = nullptr;
+  TextBox* passphraselabel = nullptr;
   Fl_Secret_Input* passphrase = nullptr;
-  Fl_Box* confirmlabel = nullptr;
+  TextBox* confirmlabel = nullptr;
   Fl_Secret_Input* confirmpassphrase = nullptr;
-  Fl_Box* securityinfo = nullptr;
+  TextBox* securityinfo = nullptr;
   Fl_Check_Button* autoclose = nullptr;
-  Fl_Box* Label10 = nullptr;
+  TextBox* Label10 = nullptr;
   // ready page
-  Fl_Box* almostreadytitle = nullptr;
-  Fl_Box* closeprogramslabel = nullptr;
-  Fl_Box* presearchlabel = nullptr;
+  TextBox* almostreadytitle = nullptr;
+  TextBox* closeprogramslabel = nullptr;
+  TextBox* presearchlabel = nullptr;
   Fl_Radio_Round_Button* backupallfiles = nullptr;
   Fl_Radio_Round_Button* specifyfiles = nullptr;
-  Fl_Box* schedulenote = nullptr;
-  Fl_Box* Label14 = nullptr;
+  TextBox* schedulenote = nullptr;
+  TextBox* Label14 = nullptr;
   // search page
-  Fl_Box* searchtitle = nullptr;
-  Fl_Box* fewminutes = nullptr;
-  Fl_Box* searchlabel = nullptr;
-  Fl_Box* searchfolder = nullptr;
+  TextBox* searchtitle = nullptr;
+  TextBox* fewminutes = nullptr;
+  TextBox* searchlabel = nullptr;
+  TextBox* searchfolder = nullptr;
   SearchResultArea* treeview = nullptr;
-  Fl_Box* Label17 = nullptr;
+  TextBox* Label17 = nullptr;
   // progress page
-  Fl_Box* progresstitle = nullptr;
-  Fl_Box* infolabel = nullptr;
-  Fl_Box* progresslabel = nullptr;
+  TextBox* progresstitle = nullptr;
+  TextBox* infolabel = nullptr;
+  TextBox* progresslabel = nullptr;
   Fl_Progress* progressbar = nullptr;
   Fl_Button* loglabel = nullptr;
-  Fl_Box* Label18 = nullptr;
+  TextBox* Label18 = nullptr;
 
  private:
   // Building (mainform_pages.cpp).

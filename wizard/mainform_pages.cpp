@@ -21,20 +21,22 @@ constexpr int kFootY = kPagesY + kPagesH - 30;
 constexpr int kLine = 20;   // one line of text
 constexpr int kField = 24;  // an edit or a list
 
-Fl_Box* text(int x, int y, int w, int h, std::u16string_view caption) {
-  auto* box = new Fl_Box(x, y, w, h);
-  box->copy_label(labelText(caption).c_str());
-  styleLabel(box);
+// Text on a page: wrapped at word boundaries, drawn on the page's colour so
+// that a new text replaces the old one cleanly.
+TextBox* text(int x, int y, int w, int h, std::u16string_view caption) {
+  auto* box = new TextBox(x, y, w, h, wideToUtf8(caption));
+  box->box(FL_FLAT_BOX);
+  box->color(kPageColour);
   return box;
 }
 
-Fl_Box* title(int y, std::u16string_view caption) {
-  Fl_Box* box = text(kLeft, y, kWidth, 24, caption);
+TextBox* title(int y, std::u16string_view caption) {
+  TextBox* box = text(kLeft, y, kWidth, 24, caption);
   styleTitle(box);
   return box;
 }
 
-Fl_Box* foot(std::u16string_view caption) {
+TextBox* foot(std::u16string_view caption) {
   return text(kLeft, kFootY, kWidth, kLine, caption);
 }
 
@@ -260,7 +262,6 @@ void Tmainform::buildOptionsPage() {
   passphraselabel = text(inner + 4, y + 32, 74, kLine, u"Passphrase:");
   passphrase = edit<Fl_Secret_Input>(inner + 80, y + 29, 120, 0);
   confirmlabel = text(inner + 208, y + 32, 124, kLine, u"Re-type Passphrase:");
-  confirmlabel->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   confirmpassphrase = edit<Fl_Secret_Input>(inner + 334, y + 29, innerW - 334, 0);
   securityinfo = text(inner + 4, y + 57, innerW - 4, 42,
                       u"Caution: This program uses 128bit encryption and without the correct "
@@ -307,7 +308,6 @@ void Tmainform::buildSearchPage() {
   y += 30;
   searchlabel = text(kLeft, y, kWidth, kLine, u"Searching folder:");
   searchfolder = text(kLeft, y + 20, kWidth, kLine, u"Searching...");
-  searchfolder->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   treeview = makeSearchResultArea(kLeft, kTop + 32, kWidth, kFootY - kTop - 40, edition_);
   treeview->end();
   treeview->hide();
@@ -324,7 +324,6 @@ void Tmainform::buildBackupPage() {
   infolabel = text(kLeft, y, kWidth, 200, u"");
   y += 210;
   progresslabel = text(kLeft, y, kWidth, kLine, u"");
-  progresslabel->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_CLIP);
   y += 24;
   progressbar = new Fl_Progress(kLeft, y, kWidth, 18);
   progressbar->minimum(0);

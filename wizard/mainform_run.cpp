@@ -18,26 +18,17 @@ namespace zq {
 
 // ---------------------------------------------------------------- progress view
 
-void Tmainform::setTitle(const std::u16string& text) {
-  progresstitle->copy_label(labelText(text).c_str());
-  progresstitle->redraw();
-}
+void Tmainform::setTitle(const std::u16string& text) { progresstitle->text(wideToUtf8(text)); }
 
 void Tmainform::setProgressText(const std::u16string& text) {
-  Fl_Box* line = active_ == Page::Search ? searchfolder : progresslabel;
-  line->copy_label(labelText(text).c_str());
-  line->parent()->damage(FL_DAMAGE_ALL, line->x(), line->y(), line->w(), line->h());
+  (active_ == Page::Search ? searchfolder : progresslabel)->text(wideToUtf8(text));
 }
 
 void Tmainform::setProgressBar(int percent) {
   progressbar->value(static_cast<float>(percent));
 }
 
-void Tmainform::setInfoText(const std::u16string& text) {
-  infolabel->copy_label(labelText(text).c_str());
-  infolabel->parent()->damage(FL_DAMAGE_ALL, infolabel->x(), infolabel->y(), infolabel->w(),
-                              infolabel->h());
-}
+void Tmainform::setInfoText(const std::u16string& text) { infolabel->text(wideToUtf8(text)); }
 
 int Tmainform::textWidth(std::u16string_view text) {
   fl_font(progresslabel->labelfont(), progresslabel->labelsize());

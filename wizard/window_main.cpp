@@ -6,7 +6,12 @@
 #include <cstdio>
 #include <memory>
 
+#include "core/dialogs.h"
+#include "core/event_loop.h"
 #include "core/machine_choice.h"
+#include "ui/fltk_dialogs.h"
+#include "ui/fltk_event_loop.h"
+#include "ui/look.h"
 #include "wizard/auto_run.h"
 #include "wizard/mainform.h"
 
@@ -36,10 +41,12 @@ int windowMain(std::string_view machineOption, bool automatedStart) {
     return 1;
   }
 
-  Fl::scheme("gtk+");
+  look::applyLook();
+  setCurrentEventLoop(std::make_unique<FltkEventLoop>());
+  setCurrentDialogs(std::make_unique<FltkDialogs>(std::u16string(editionTexts(setup.edition).title)));
   Tmainform form(setup, automatedStart);
   form.show();
-  Fl::add_timeout(0.0, [](void* data) { static_cast<Tmainform*>(data)->formActivate(); }, &form);
+  currentEventLoop().post([&form] { form.formActivate(); });
   Fl::run();
   if (!automatedStart) return 0;
   return form.lastRun().succeeded() ? 0 : 1;
