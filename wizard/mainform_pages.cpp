@@ -233,10 +233,10 @@ void Tmainform::buildOptionsPage() {
     return at;
   };
   schedulelabel = text(place(58), row + 3, 58, kLine, u"Backup...");
-  schedule = list(place(76), row, 76, scheduleKindEntries());
+  schedule = list(place(82), row, 82, scheduleKindEntries());
   schedule->callback(onSchedule, this);
   whenlabel = text(place(32), row + 3, 32, kLine, u"On...");
-  when = list(place(84), row, 84, {});
+  when = list(place(80), row, 80, {});
   atlabel = text(place(28), row + 3, 28, kLine, u"At...");
   hour = list(place(44), row, 44, hourEntries());
   Label11 = text(place(4), row + 3, 4, kLine, u":");

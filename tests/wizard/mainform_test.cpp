@@ -37,6 +37,7 @@ size_t row(std::string_view name) { return static_cast<size_t>(catalogueIndex(na
 void clickCancelWhenRunning(void* data) {
   auto* form = static_cast<Tmainform*>(data);
   if (form->busy()) {
+    gui::saveScreenshot(form, "wizard-transfer-7-running");
     gui::click(form->cancel);
   } else {
     Fl::repeat_timeout(0.01, clickCancelWhenRunning, data);
@@ -52,6 +53,7 @@ class MainformTest : public testing::SampleComputer {
   void SetUp() override {
     ZQ_NEED_DISPLAY();
     SampleComputer::SetUp();
+    if (HasFatalFailure()) return;
     // The desktop opener writes down what it was asked to open.
     opened_ = scratch_.sub("opened.txt");
     const std::string opener = scratch_.sub("opener.sh");
@@ -321,6 +323,61 @@ TEST_F(MainformTest, RestartKeepsTheChoices) {
   EXPECT_FALSE(form->tabs[pageIndex(Page::Backup)]->visible());
   EXPECT_STREQ(form->transferfilepath->value(), "C:\\Backups");
   EXPECT_EQ(form->settings().selection[row("My Documents")], true);
+}
+
+// Alice's computer with a Z: of its own (the search walks only her drives)
+// and a Quicken file to find.
+class MainformSearchTest : public MainformTest {
+ protected:
+  MainformSearchTest() {
+    recipe_.drives = {{u'C', "drive_c", u""},
+                      {u'D', "drive_d", u"hd"},
+                      {u'E', "drive_e", u"cdrom"},
+                      {u'Z', "drive_z", u""}};
+    SampleData quicken;
+    quicken.name = "quicken";
+    quicken.files = {{u"C:\\Money\\home.qdf", "qdf data", 0}};
+    recipe_.data.push_back(quicken);
+  }
+};
+
+// A file-type group makes the ready page offer the choice; the search runs
+// on its page, then either shows what it found (Next goes on to the run) or
+// goes straight to the run.
+TEST_F(MainformSearchTest, SearchesBeforeTheRun) {
+  for (bool pickFiles : {true, false}) {
+    SCOPED_TRACE(pickFiles ? "pick files" : "all files");
+    saveDocumentsChoice(Edition::Transfer, [](Settings& s) {
+      s.selection = {};
+      s.selection[row("Quicken")] = true;
+      s.destinationPath = u"C:\\Backups";
+    });
+    auto form = openForm(Edition::Transfer);
+    walkTo(*form, Page::Ready);
+    EXPECT_TRUE(form->presearchlabel->visible());
+    EXPECT_TRUE(form->backupallfiles->value());
+    if (pickFiles) {
+      gui::click(form->specifyfiles);
+      gui::saveScreenshot(form.get(), "wizard-transfer-5-ready-search");
+    }
+    gui::click(form->next);
+    if (pickFiles) {
+      ASSERT_TRUE(gui::waitUntil([&] { return form->Label17->visible(); }));
+      EXPECT_EQ(form->activePage(), Page::Search);
+      EXPECT_TRUE(form->treeview->visible());
+      EXPECT_STREQ(form->back->label(), "Restart");
+      EXPECT_TRUE(form->next->active());
+      gui::saveScreenshot(form.get(), "wizard-transfer-6-search-results");
+      gui::click(form->next);
+    }
+    ASSERT_TRUE(runEnded(*form));
+    ASSERT_TRUE(form->lastRun().succeeded()) << wideToUtf8(form->lastRun().info);
+    const ReadBack read = readArchive(host(u"C:\\Backups\\QuilloTransferArchive.exe"));
+    ASSERT_TRUE(read.ok) << read.why;
+    bool found = false;
+    for (const auto& file : read.files) found = found || file.bytes == "qdf data";
+    EXPECT_TRUE(found);
+  }
 }
 
 TEST_F(MainformTest, HelpOpensTheEditionsHelpFile) {
