@@ -13,6 +13,7 @@
 #include "core/dialogs.h"
 #include "core/event_loop.h"
 #include "core/text.h"
+#include "selection/file_types.h"
 #include "testing/gui_driver.h"
 #include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
@@ -204,6 +205,54 @@ TEST_F(MainformTest, WalksThePagesToAnArchive) {
     // Finish closes the window.
     gui::click(form->next);
     EXPECT_FALSE(form->shown());
+  }
+}
+
+// Every saved choice reaches its control and comes back from it unchanged.
+TEST_F(MainformTest, ControlsShowAndKeepTheSavedChoices) {
+  for (Edition edition : {Edition::Transfer, Edition::Backup}) {
+    SCOPED_TRACE(editionName(edition));
+    Settings saved;
+    saved.destination = DestinationKind::Ftp;
+    saved.dateStamp = true;
+    saved.destinationPath = u"D:\\Saves";
+    saved.backupFileName = u"Mine.exe";
+    saved.eraseDisc = saved.eject = true;
+    saved.ftpServer = u"ftp.example.org";
+    saved.ftpPort = u"2121";
+    saved.ftpUserName = u"alice";
+    saved.ftpPassword = u"secret";
+    saved.ftpDirectory = u"/backups";
+    saved.ftpPassive = false;
+    saved.shadowCopy = saved.autoClose = true;
+    saved.scheduleBackup = true;
+    saved.schedule = 1, saved.when = 3, saved.hour = 7, saved.minute = 6, saved.ampm = 1;
+    saved.encrypt = true;
+    saved.passphrase = u"Kettle Black";
+    saved.selection[row("My Documents")] = saved.selection[row("Firefox")] = true;
+    saved.specifyFiles = true;
+    ASSERT_TRUE(saveSettings(saved, edition));
+    Settings loaded;
+    loaded.checkedTypes = initialFileTypeChecks();
+    loadSettings(loaded, edition);
+
+    auto form = openForm(edition);
+    EXPECT_TRUE(form->ftpradio->value());
+    EXPECT_TRUE(form->ftpdestinationbox->visible());
+    EXPECT_STREQ(form->when->text(), "Wednesday");
+    EXPECT_STREQ(form->hour->text(), "7");
+    EXPECT_STREQ(form->minute->text(), "30");
+    EXPECT_STREQ(form->ampm->text(), "PM");
+    EXPECT_STREQ(form->confirmpassphrase->value(), "Kettle Black");
+    EXPECT_TRUE(form->datestamp->value());  // checked even where it is hidden
+    EXPECT_EQ(form->datestamp->visible() != 0, edition == Edition::Backup);
+    form->saveSettings();
+    Settings again;
+    again.checkedTypes = initialFileTypeChecks();
+    loadSettings(again, edition);
+    EXPECT_TRUE(again == loaded);
+    EXPECT_EQ(again.when, 3);
+    EXPECT_EQ(again.ftpPort, u"2121");
   }
 }
 
