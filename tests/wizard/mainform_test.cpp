@@ -5,6 +5,7 @@
 #include "wizard/mainform.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Browser_.H>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -426,6 +427,39 @@ TEST_F(MainformSearchTest, SearchesBeforeTheRun) {
     bool found = false;
     for (const auto& file : read.files) found = found || file.bytes == "qdf data";
     EXPECT_TRUE(found);
+  }
+}
+
+// Every text of every page has room for all its lines, and every widget
+// lies inside its page: nothing a person should read is cut off.
+void expectEverythingFits(Fl_Group* group, const Fl_Group* page) {
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* w = group->child(i);
+    if (!w->visible()) continue;
+    SCOPED_TRACE(w->label() ? w->label() : "(no label)");
+    EXPECT_GE(w->x(), page->x());
+    EXPECT_GE(w->y(), page->y());
+    EXPECT_LE(w->x() + w->w(), page->x() + page->w());
+    EXPECT_LE(w->y() + w->h(), page->y() + page->h());
+    if (auto* text = dynamic_cast<TextBox*>(w)) {
+      EXPECT_GE(text->h(), text->heightFor(text->w()));
+    }
+    // Lists place their scroll bars themselves.
+    if (dynamic_cast<Fl_Browser_*>(w)) continue;
+    if (Fl_Group* inner = w->as_group()) expectEverythingFits(inner, page);
+  }
+}
+
+TEST_F(MainformTest, EveryTextFits) {
+  for (Edition edition : {Edition::Transfer, Edition::Backup}) {
+    SCOPED_TRACE(editionName(edition));
+    auto form = openForm(edition);
+    for (Fl_Group* page : form->pages) expectEverythingFits(page, page);
+    gui::click(form->next);
+    gui::click(form->next);
+    gui::click(form->discradio);  // the frame then says there is no burner
+    expectEverythingFits(form->pages[pageIndex(Page::Destination)],
+                         form->pages[pageIndex(Page::Destination)]);
   }
 }
 
