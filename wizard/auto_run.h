@@ -13,7 +13,7 @@
 #include "archive/backup_run.h"
 #include "archive/run_log.h"
 #include "collectors/collector_table.h"
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "core/progress_view.h"
 #include "selection/result_tree.h"
 #include "wizard/settings.h"
