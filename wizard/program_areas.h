@@ -6,7 +6,7 @@
 
 #include <FL/Fl_Group.H>
 
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "selection/result_tree.h"
 #include "wizard/settings.h"
 

@@ -9,7 +9,7 @@
 #include <string>
 #include <string_view>
 
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "wizard/settings.h"
 
 namespace zq {
