@@ -35,10 +35,29 @@ const std::string kWizard = std::string(ZQ_PROGRAM_DIR) + "/zarvoquilloprime";
 
 size_t row(std::string_view name) { return static_cast<size_t>(catalogueIndex(name)); }
 
+// Removes a test's timer when the test leaves, however it leaves.
+struct TimerGuard {
+  Fl_Timeout_Handler handler;
+  void* data;
+  ~TimerGuard() { Fl::remove_timeout(handler, data); }
+};
+
+// A timer that pictures the search page while the search runs.
+void pictureTheSearch(void* data) {
+  auto* form = static_cast<Tmainform*>(data);
+  if (form->busy() && form->activePage() == Page::Search) {
+    gui::settle();
+    gui::saveScreenshot(form, "wizard-transfer-6-searching");
+  } else if (!form->busy()) {
+    Fl::repeat_timeout(0.005, pictureTheSearch, data);
+  }
+}
+
 // A timer that clicks Cancel as soon as the run is in progress.
 void clickCancelWhenRunning(void* data) {
   auto* form = static_cast<Tmainform*>(data);
   if (form->busy()) {
+    gui::settle();
     gui::saveScreenshot(form, "wizard-transfer-7-running");
     gui::click(form->cancel);
   } else {
@@ -310,7 +329,9 @@ TEST_F(MainformTest, ReadyPageWarnsAndShowsThePageToMend) {
     if (c.onOptions) gui::click(form->next);
     if (c.act) c.act(*form);
     walkTo(*form, Page::Ready);
-    gui::DialogAnswer warning("Warning", "OK");
+    const std::string shot = std::string("wizard-warning-") + (c.onOptions ? "options" : "pages");
+    gui::DialogAnswer warning("Warning", "OK",
+                              [&](Fl_Window* box) { gui::saveScreenshot(box, shot); });
     gui::click(form->next);
     EXPECT_EQ(warning.count(), 1);
     EXPECT_NE(std::find(warning.texts().begin(), warning.texts().end(), c.warning),
@@ -347,6 +368,7 @@ TEST_F(MainformTest, CancelAsksFirstAndStopsARun) {
   // Cancel is clicked from inside the run, which keeps the window handling
   // events while it writes.
   Fl::add_timeout(0.01, clickCancelWhenRunning, form.get());
+  const TimerGuard guard{clickCancelWhenRunning, form.get()};
   gui::click(form->next);
   ASSERT_TRUE(runEnded(*form));
   EXPECT_EQ(yes.count(), 1);
@@ -409,7 +431,9 @@ TEST_F(MainformSearchTest, SearchesBeforeTheRun) {
     if (pickFiles) {
       gui::click(form->specifyfiles);
       gui::saveScreenshot(form.get(), "wizard-transfer-5-ready-search");
+      Fl::add_timeout(0.005, pictureTheSearch, form.get());
     }
+    const TimerGuard guard{pictureTheSearch, form.get()};
     gui::click(form->next);
     if (pickFiles) {
       ASSERT_TRUE(gui::waitUntil([&] { return form->Label17->visible(); }));
