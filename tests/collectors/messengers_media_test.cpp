@@ -10,11 +10,11 @@
 #include "collectors/google_desktop.h"
 #include "collectors/media_player.h"
 #include "collectors/messengers.h"
-#include "core/paths.h"
 #include "core/known_folders.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "testing/recording_entries.h"
-#include "testing/sample_web_b.h"
+#include "testing/sample_messengers_media.h"
 #include "tests/collectors/sample_computer.h"
 
 namespace zq {
@@ -55,7 +55,7 @@ struct Case {
   std::u16string failureText;
 };
 
-TEST(WebBCollectors, StoreTheirFoldersOrFailWithTheirText) {
+TEST(MessengerMediaCollectors, StoreTheirFoldersOrFailWithTheirText) {
   const std::u16string yahooFails = u"Unable to find Yahoo Messenger's data files!";
   const Case cases[] = {
       {"skype", {sampleSkype()}, false, collectSkype, "Skype",
@@ -130,7 +130,7 @@ TEST(WebBCollectors, StoreTheirFoldersOrFailWithTheirText) {
   }
 }
 
-TEST(WebBCollectors, GoogleDesktopWithoutItsGadgetFolderStoresTheIndexButFails) {
+TEST(MessengerMediaCollectors, GoogleDesktopWithoutItsGadgetFolderStoresTheIndexButFails) {
   SampleComputer pc(recipeWith({sampleGoogleDesktop(
       u"%LOCALAPPDATA%\\Google\\Google Desktop\\8531", u"%APPDATA%\\Nowhere", false)}));
   ASSERT_TRUE(pc.ok());
@@ -140,7 +140,7 @@ TEST(WebBCollectors, GoogleDesktopWithoutItsGadgetFolderStoresTheIndexButFails) 
   EXPECT_EQ(summary(entries, "Google Desktop").size(), 2u);  // the index was stored
 }
 
-TEST(WebBCollectors, WindowsLiveMessengerStoresItsDataAndEachAccountsHistory) {
+TEST(MessengerMediaCollectors, WindowsLiveMessengerStoresItsDataAndEachAccountsHistory) {
   SampleComputer pc(recipeWith({sampleWindowsLiveMessenger()}));
   ASSERT_TRUE(pc.ok());
   for (bool backupEdition : {true, false}) {
@@ -163,7 +163,7 @@ TEST(WebBCollectors, WindowsLiveMessengerStoresItsDataAndEachAccountsHistory) {
   }
 }
 
-TEST(WebBCollectors, WindowsLiveMessengerFailsWithoutItsDataFolderAndIgnoresBrokenAccounts) {
+TEST(MessengerMediaCollectors, WindowsLiveMessengerFailsWithoutItsDataFolderAndIgnoresBrokenAccounts) {
   {
     // An account whose log folder is gone costs nothing.
     SampleData data = sampleWindowsLiveMessenger();
@@ -185,7 +185,7 @@ TEST(WebBCollectors, WindowsLiveMessengerFailsWithoutItsDataFolderAndIgnoresBrok
   }
 }
 
-TEST(WebBCollectors, AimLogSettingsInEveryForm) {
+TEST(MessengerMediaCollectors, AimLogSettingsInEveryForm) {
   SampleComputer pc;
   ASSERT_TRUE(pc.ok());
   const std::u16string docs = addBackslash(documentsFolder());
@@ -227,7 +227,7 @@ TEST(WebBCollectors, AimLogSettingsInEveryForm) {
   EXPECT_EQ(folder, u"");
 }
 
-TEST(WebBCollectors, AllSevenAreInTheRunsTable) {
+TEST(MessengerMediaCollectors, AllSevenAreInTheRunsTable) {
   const CollectorTable table = programCollectors();
   for (const char* name : {"Skype", "ICQ", "AIM", "Yahoo Messenger", "Windows Live Messenger",
                            "Google Desktop", "Windows Media Player"}) {

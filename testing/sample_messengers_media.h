@@ -57,6 +57,6 @@ SampleData sampleWindowsMediaPlayer(const std::u16string& ripFolder = u"%USERPRO
 SampleData sampleWindowsMediaPlayerInstalled(const std::u16string& ripFolder);
 
 // All of the above, for the demo (AIM logs to a folder of its own).
-std::vector<SampleData> sampleWebBPrograms();
+std::vector<SampleData> sampleMessengerMediaPrograms();
 
 }  // namespace zq

@@ -58,6 +58,6 @@ SampleData sampleIncrediMailMachineWide();
 SampleData samplePocoMail();
 
 // Every program above (classic Eudora), for the demo.
-std::vector<SampleData> sampleMailB(std::u16string_view user = u"alice");
+std::vector<SampleData> sampleMailFolderPrograms(std::u16string_view user = u"alice");
 
 }  // namespace zq

@@ -15,7 +15,7 @@
 #include "core/strings.h"
 #include "core/text.h"
 #include "testing/recording_entries.h"
-#include "testing/sample_mail_b.h"
+#include "testing/sample_mail_folders.h"
 #include "tests/collectors/sample_computer.h"
 
 namespace zq {

@@ -11,7 +11,7 @@
 
 #include "core/text.h"
 #include "testing/round_trip.h"
-#include "testing/sample_web_b.h"
+#include "testing/sample_messengers_media.h"
 
 namespace zq {
 namespace {
@@ -81,7 +81,7 @@ const std::u16string kAliceLocal = u"C:\\users\\alice\\AppData\\Local\\";
 const std::u16string kBobRoaming = u"C:\\users\\bob\\AppData\\Roaming\\";
 const std::u16string kBobLocal = u"C:\\users\\bob\\AppData\\Local\\";
 
-TEST(WebBRoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
+TEST(MessengersMediaRoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
   TransferRoundTrip trip(alicesComputer(), bobsComputer());
   ASSERT_TRUE(trip.ready()) << trip.error();
   const BackupResult backup = trip.backup(kPrograms);
@@ -134,7 +134,7 @@ TEST(WebBRoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
             "<missing>");
 }
 
-TEST(WebBRoundTrip, AChosenFolderGetsOneFolderPerProgram) {
+TEST(MessengersMediaRoundTrip, AChosenFolderGetsOneFolderPerProgram) {
   TransferRoundTrip trip(alicesComputer(), bobsComputer());
   ASSERT_TRUE(trip.ready()) << trip.error();
   const BackupResult backup = trip.backup(kPrograms);
@@ -170,7 +170,7 @@ TEST(WebBRoundTrip, AChosenFolderGetsOneFolderPerProgram) {
       });
 }
 
-TEST(WebBRoundTrip, AimLogsInTheDocumentsFolderFollowTheDocumentsFolder) {
+TEST(MessengersMediaRoundTrip, AimLogsInTheDocumentsFolderFollowTheDocumentsFolder) {
   TransferRoundTrip trip(alicesComputer(AimLogging::Documents), bobsComputer());
   ASSERT_TRUE(trip.ready()) << trip.error();
   const BackupResult backup = trip.backup({"AIM"});
@@ -184,7 +184,7 @@ TEST(WebBRoundTrip, AimLogsInTheDocumentsFolderFollowTheDocumentsFolder) {
 }
 
 // Backups that fail, with the program's text.
-TEST(WebBRoundTrip, BackupFailuresNameTheProgram) {
+TEST(MessengersMediaRoundTrip, BackupFailuresNameTheProgram) {
   struct Case {
     std::string label;
     SampleMachineRecipe source;
@@ -218,7 +218,7 @@ TEST(WebBRoundTrip, BackupFailuresNameTheProgram) {
 }
 
 // Restores on computers that lack what a program needs.
-TEST(WebBRoundTrip, RestoreFailuresAndTheMissingRipFolder) {
+TEST(MessengersMediaRoundTrip, RestoreFailuresAndTheMissingRipFolder) {
   // Bob's computer without Windows Media Player's folder and Google
   // Desktop's settings, and with a file where the virtual store should be.
   SampleMachineRecipe bare = bobsComputer();

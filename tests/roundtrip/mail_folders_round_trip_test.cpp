@@ -10,7 +10,7 @@
 
 #include "core/text.h"
 #include "testing/round_trip.h"
-#include "testing/sample_mail_b.h"
+#include "testing/sample_mail_folders.h"
 
 namespace zq {
 namespace {
@@ -32,7 +32,7 @@ const std::string kBobPocoIni =
     "SigPath=Signatures\r\nTemplatePath=Templates\r\nSkinPath=Skins\r\n"
     "[Mail]\r\nAttachPath=Attach\r\n";
 
-SampleMachineRecipe alicesComputer(std::vector<SampleData> data = sampleMailB()) {
+SampleMachineRecipe alicesComputer(std::vector<SampleData> data = sampleMailFolderPrograms()) {
   SampleMachineRecipe recipe;
   recipe.data = std::move(data);
   return recipe;
@@ -91,7 +91,7 @@ struct ModeCase {
   std::vector<Landing> landings;
 };
 
-TEST(MailBRoundTrip, EachProgramsDataLandsWhereBobsProgramsKeepIt) {
+TEST(MailFoldersRoundTrip, EachProgramsDataLandsWhereBobsProgramsKeepIt) {
   const std::u16string tbDefault = u"Thunderbird\\Profiles\\k3x9q2ab.default\\";
   const std::u16string aliceTb = kAliceRoaming + tbDefault;
   const std::u16string alicePoco = kAliceRoaming + u"PocoMail\\";
@@ -195,7 +195,7 @@ TEST(MailBRoundTrip, EachProgramsDataLandsWhereBobsProgramsKeepIt) {
   }
 }
 
-TEST(MailBRoundTrip, AProgramMissingOnTheSourceStopsTheBackupWithItsText) {
+TEST(MailFoldersRoundTrip, AProgramMissingOnTheSourceStopsTheBackupWithItsText) {
   const struct {
     std::string program;
     std::u16string text;
@@ -219,7 +219,7 @@ TEST(MailBRoundTrip, AProgramMissingOnTheSourceStopsTheBackupWithItsText) {
 
 // Restores that cannot put the data where it belongs say so, and leave what
 // bob has as it was.
-TEST(MailBRoundTrip, FailedRestoresReportTheirText) {
+TEST(MailFoldersRoundTrip, FailedRestoresReportTheirText) {
   const std::u16string tbProfiles = kBobRoaming + u"Thunderbird\\profiles.ini";
   SampleData inTheWay = bobsPrograms();
   inTheWay.name = "folders in the way";
@@ -273,7 +273,7 @@ TEST(MailBRoundTrip, FailedRestoresReportTheirText) {
 
 // The attachment folder comes from the archive's eudora.ini: a folder in the
 // Windows folder gets nothing, while the mail itself is restored.
-TEST(MailBRoundTrip, EudoraAttachmentsNeverGoIntoTheWindowsFolder) {
+TEST(MailFoldersRoundTrip, EudoraAttachmentsNeverGoIntoTheWindowsFolder) {
   SampleData eudora = sampleEudora();
   for (SampleFile& file : eudora.files) {
     if (file.path.ends_with(u"eudora.ini")) {

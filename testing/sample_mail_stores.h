@@ -55,6 +55,6 @@ SampleData sampleWindowsLiveMail();
 SampleData sampleWindowsCalendar();
 
 // All of the above, for the demo.
-std::vector<SampleData> sampleMailA(std::u16string_view user = u"alice");
+std::vector<SampleData> sampleMailStorePrograms(std::u16string_view user = u"alice");
 
 }  // namespace zq

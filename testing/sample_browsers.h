@@ -45,6 +45,6 @@ SampleData sampleOpera(OperaInstall install, const std::u16string& mailRoot);
 SampleData sampleSafari();
 
 // All of the above, for the demo (Opera multi-user with its mail on D:).
-std::vector<SampleData> sampleWebAPrograms();
+std::vector<SampleData> sampleBrowserPrograms();
 
 }  // namespace zq

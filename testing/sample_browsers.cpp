@@ -1,4 +1,4 @@
-#include "testing/sample_web_a.h"
+#include "testing/sample_browsers.h"
 
 #include <string>
 
@@ -298,7 +298,7 @@ SampleData sampleSafari() {
   return d;
 }
 
-std::vector<SampleData> sampleWebAPrograms() {
+std::vector<SampleData> sampleBrowserPrograms() {
   return {sampleFirefox(), sampleChrome(), sampleInternetExplorerFavorites(),
           sampleOpera(OperaInstall::MultiUser, u"D:\\Opera Mail\\"), sampleSafari()};
 }

@@ -10,11 +10,11 @@
 #include "collectors/firefox.h"
 #include "collectors/mozilla_profiles.h"
 #include "collectors/opera.h"
-#include "core/paths.h"
 #include "core/known_folders.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "testing/recording_entries.h"
-#include "testing/sample_web_a.h"
+#include "testing/sample_browsers.h"
 #include "tests/collectors/sample_computer.h"
 
 namespace zq {
@@ -228,7 +228,7 @@ TEST(OperaCollector, FindsTheProfileAndTheMailFolder) {
 
 // Each of these programs, missing from the computer, fails with its own text;
 // an earlier reason is kept.
-TEST(WebACollectors, MissingProgramsFailWithTheirText) {
+TEST(BrowserCollectors, MissingProgramsFailWithTheirText) {
   struct Missing {
     CollectFn collect;
     std::u16string text;
@@ -257,7 +257,7 @@ TEST(WebACollectors, MissingProgramsFailWithTheirText) {
   }
 }
 
-TEST(WebACollectors, OperaInstalledWithoutAProfileFails) {
+TEST(BrowserCollectors, OperaInstalledWithoutAProfileFails) {
   SampleData installed;
   installed.name = "opera program only";
   installed.values = {sampleText(RegRoot::CurrentUser, u"Software\\Opera Software",

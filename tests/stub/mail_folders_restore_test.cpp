@@ -304,7 +304,7 @@ TEST(PocoMailRestore, TheNewSettingsLandWholeOrNotAtAll) {
 }
 
 // Seeing where files would go moves nothing aside and rewrites no settings.
-TEST(MailBRestorePlan, APlanChangesNothing) {
+TEST(MailFoldersRestorePlan, APlanChangesNothing) {
   TargetComputer target;
   installEudora();
   installIncrediMail();

@@ -10,7 +10,7 @@
 
 #include "core/text.h"
 #include "testing/round_trip.h"
-#include "testing/sample_web_a.h"
+#include "testing/sample_browsers.h"
 
 namespace zq {
 namespace {
@@ -79,7 +79,7 @@ const std::u16string kAliceChrome = kAliceLocal + u"Google\\Chrome\\User Data\\"
 const std::u16string kAliceOpera = kAliceRoaming + u"Opera\\Opera\\profile\\";
 const std::u16string kMailFile = u"store\\account1\\2023\\05\\14\\1.mbs";
 
-TEST(WebARoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
+TEST(BrowsersRoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
   TransferRoundTrip trip(alicesComputer(), bobsComputer());
   ASSERT_TRUE(trip.ready()) << trip.error();
   const BackupResult backup = trip.backup(kPrograms);
@@ -134,7 +134,7 @@ TEST(WebARoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
                        u"D:\\Opera Mail\\" + kMailFile});
 }
 
-TEST(WebARoundTrip, AChosenFolderGetsOneFolderPerProgram) {
+TEST(BrowsersRoundTrip, AChosenFolderGetsOneFolderPerProgram) {
   TransferRoundTrip trip(alicesComputer(), bobsComputer());
   ASSERT_TRUE(trip.ready()) << trip.error();
   const BackupResult backup = trip.backup(kPrograms);
@@ -170,7 +170,7 @@ TEST(WebARoundTrip, AChosenFolderGetsOneFolderPerProgram) {
 
 // Where Opera's profile and mail go depends on how Opera is set up on bob's
 // computer.
-TEST(WebARoundTrip, OperaFollowsTheTargetsInstallation) {
+TEST(BrowsersRoundTrip, OperaFollowsTheTargetsInstallation) {
   struct Case {
     std::string label;
     OperaInstall source;
@@ -211,7 +211,7 @@ TEST(WebARoundTrip, OperaFollowsTheTargetsInstallation) {
 }
 
 // A program missing on alice's computer stops the backup with its text.
-TEST(WebARoundTrip, BackupFailuresNameTheProgram) {
+TEST(BrowsersRoundTrip, BackupFailuresNameTheProgram) {
   const std::pair<std::string, std::u16string> cases[] = {
       {"Firefox", u"Unable to find Firefox's data files!"},
       {"Google Chrome", u"Unable to find Google Chrome's data files!"},
@@ -230,7 +230,7 @@ TEST(WebARoundTrip, BackupFailuresNameTheProgram) {
 
 // A folder in the way of a file on bob's computer: the restore of that
 // program fails with its own text, and the others still succeed.
-TEST(WebARoundTrip, AFileThatCannotBeWrittenFailsWithTheProgramsText) {
+TEST(BrowsersRoundTrip, AFileThatCannotBeWrittenFailsWithTheProgramsText) {
   struct Case {
     std::string program;
     std::u16string blocked;  // a folder made where a file must go

@@ -10,7 +10,7 @@
 
 #include "core/text.h"
 #include "testing/round_trip.h"
-#include "testing/sample_mail_a.h"
+#include "testing/sample_mail_stores.h"
 
 namespace zq {
 namespace {
@@ -31,7 +31,7 @@ const std::u16string kBobThird =
 
 SampleMachineRecipe alicesComputer() {
   SampleMachineRecipe recipe;
-  recipe.data = sampleMailA();
+  recipe.data = sampleMailStorePrograms();
   return recipe;
 }
 
@@ -127,7 +127,7 @@ const std::vector<Landing> kBelowChosen = {
      kChosen + u"Windows Calendar\\Settings.xml"},
 };
 
-TEST(MailARoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
+TEST(MailStoresRoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
   struct Mode {
     std::vector<std::string> arguments;
     const std::vector<Landing>* landings;
@@ -166,7 +166,7 @@ TEST(MailARoundTrip, EveryProgramLandsWhereBobsComputerKeepsIt) {
 // Bob's own Outlook Express mail is moved aside, never overwritten, however
 // often the archive is restored; a store the archive brings nothing for is
 // left alone.
-TEST(MailARoundTrip, BobsOwnStoresAreMovedAsideToAFreeName) {
+TEST(MailStoresRoundTrip, BobsOwnStoresAreMovedAsideToAFreeName) {
   TransferRoundTrip trip(alicesComputer(), bobsComputer());
   ASSERT_TRUE(trip.ready()) << trip.error();
   ASSERT_TRUE(trip.backup({"Outlook Express"}).succeeded);
@@ -192,7 +192,7 @@ TEST(MailARoundTrip, BobsOwnStoresAreMovedAsideToAFreeName) {
   EXPECT_EQ(trip.targetContent(kBobFirst + u"\\Drafts.dbx"), "<missing>");
 }
 
-TEST(MailARoundTrip, AProgramMissingOnEitherSideFailsWithItsText) {
+TEST(MailStoresRoundTrip, AProgramMissingOnEitherSideFailsWithItsText) {
   struct Case {
     std::string program;
     std::string backupFailure;   // alice has nothing of it
@@ -233,7 +233,7 @@ TEST(MailARoundTrip, AProgramMissingOnEitherSideFailsWithItsText) {
 
 // A file bob's computer cannot take (something of the same name is in the
 // way, as when a running program holds its store) fails that program only.
-TEST(MailARoundTrip, AStoreFileThatCannotBeWrittenFailsItsProgram) {
+TEST(MailStoresRoundTrip, AStoreFileThatCannotBeWrittenFailsItsProgram) {
   SampleMachineRecipe bob = bobsComputer();
   SampleData inTheWay;
   inTheWay.name = "in the way";

@@ -11,11 +11,11 @@
 #include "collectors/outlook_express.h"
 #include "collectors/windows_calendar.h"
 #include "collectors/windows_mail.h"
-#include "core/paths.h"
 #include "core/known_folders.h"
+#include "core/paths.h"
 #include "core/text.h"
 #include "testing/recording_entries.h"
-#include "testing/sample_mail_a.h"
+#include "testing/sample_mail_stores.h"
 #include "tests/collectors/sample_computer.h"
 
 namespace zq {
@@ -43,7 +43,7 @@ SampleMachineRecipe recipeWith(std::vector<SampleData> data) {
   return recipe;
 }
 
-SampleMachineRecipe mailComputer() { return recipeWith(sampleMailA()); }
+SampleMachineRecipe mailComputer() { return recipeWith(sampleMailStorePrograms()); }
 
 // ---------------------------------------------------------------- Outlook
 

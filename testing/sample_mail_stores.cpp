@@ -1,6 +1,6 @@
 // Sample stores of Outlook, Outlook Express, Windows Mail, Windows Live Mail
 // and Windows Calendar: small files that begin the way the real ones do.
-#include "testing/sample_mail_a.h"
+#include "testing/sample_mail_stores.h"
 
 #include <string>
 
@@ -264,7 +264,7 @@ SampleData sampleWindowsCalendar() {
   return d;
 }
 
-std::vector<SampleData> sampleMailA(std::u16string_view user) {
+std::vector<SampleData> sampleMailStorePrograms(std::u16string_view user) {
   return {sampleOutlook(user), sampleOutlookExpress(), sampleWindowsMail(),
           sampleWindowsLiveMail(), sampleWindowsCalendar()};
 }

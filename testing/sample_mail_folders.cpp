@@ -1,6 +1,6 @@
 // Sample data of Thunderbird, Eudora, Palm Desktop, IncrediMail and PocoMail
-// (see sample_mail_b.h). Contents begin the way real files of their kind do.
-#include "testing/sample_mail_b.h"
+// (see sample_mail_folders.h). Contents begin the way real files of their kind do.
+#include "testing/sample_mail_folders.h"
 
 #include <string>
 
@@ -270,7 +270,7 @@ SampleData samplePocoMail() {
   return d;
 }
 
-std::vector<SampleData> sampleMailB(std::u16string_view user) {
+std::vector<SampleData> sampleMailFolderPrograms(std::u16string_view user) {
   return {sampleThunderbird(user), sampleEudora(), samplePalmDesktop(), sampleIncrediMail(),
           samplePocoMail()};
 }

@@ -1,4 +1,4 @@
-#include "testing/sample_web_b.h"
+#include "testing/sample_messengers_media.h"
 
 #include <string>
 
@@ -179,7 +179,7 @@ SampleData sampleWindowsMediaPlayer(const std::u16string& ripFolder) {
   return d;
 }
 
-std::vector<SampleData> sampleWebBPrograms() {
+std::vector<SampleData> sampleMessengerMediaPrograms() {
   return {sampleSkype(),
           sampleIcq(),
           sampleAim(AimLogging::ChosenFolder),
