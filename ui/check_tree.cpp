@@ -77,6 +77,8 @@ void CheckTree::refresh() {
   const int shown = std::max(1, visibleRows());
   const int top = std::max(0, std::min(firstRow(), total - shown));
   scroll_.value(top, shown, 0, std::max(total, shown));
+  // The scroll bar only when the rows do not fit.
+  if (total > shown) scroll_.show(); else scroll_.hide();
   redraw();
 }
 
@@ -143,7 +145,9 @@ bool CheckTree::boxPosition(NodeId id, int& cx, int& cy) {
 
 bool CheckTree::textPosition(NodeId id, int& cx, int& cy) {
   if (!boxPosition(id, cx, cy)) return false;
-  cx += kBoxSize + kIconSize + 3 * kGap;
+  const CheckNode& n = model_.node(id);
+  cx = boxX(id) + (n.box != CheckBox::NoBox ? kBoxSize + kGap : 0) +
+       (n.icon >= 0 ? kIconSize + kGap : 0) + 6;
   return true;
 }
 
@@ -166,7 +170,7 @@ void CheckTree::draw() {
     drawRow(rows[r], cx, ry, cw);
   }
   fl_pop_clip();
-  draw_child(scroll_);
+  if (scroll_.visible()) draw_child(scroll_);
   fl_pop_clip();
 }
 
@@ -184,7 +188,7 @@ void CheckTree::drawRow(NodeId id, int rx, int ry, int rw) {
   if (icons_ && n.icon >= 0 && n.icon < static_cast<int>(icons_->size()) && (*icons_)[n.icon]) {
     (*icons_)[n.icon]->draw(at, ry + (kRowHeight - kIconSize) / 2, kIconSize, kIconSize);
   }
-  if (n.icon >= 0 || (icons_ && n.box == CheckBox::NoBox)) at += kIconSize + kGap;
+  if (n.icon >= 0) at += kIconSize + kGap;
   const int tw = static_cast<int>(fl_width(n.text.c_str())) + 4;
   if (id == selected_) {
     fl_color(Fl::focus() == this ? selection_color() : fl_rgb_color(205, 205, 205));
@@ -203,7 +207,7 @@ int CheckTree::handle(int event) {
       redraw();
       return 1;
     case FL_PUSH: {
-      if (Fl::event_inside(&scroll_)) return Fl_Group::handle(event);
+      if (scroll_.visible() && Fl::event_inside(&scroll_)) return Fl_Group::handle(event);
       if (Fl::visible_focus()) take_focus();
       const int row = rowAt(Fl::event_y());
       if (row < 0) return 1;

@@ -65,7 +65,9 @@ class CheckTree : public Fl_Group {
   void resize(int x, int y, int w, int h) override;
 
  private:
-  int clientWidth() const { return w() - Fl::box_dw(box()) - scroll_.w(); }
+  int clientWidth() const {
+    return w() - Fl::box_dw(box()) - (scroll_.visible() ? scroll_.w() : 0);
+  }
   int clientHeight() const { return h() - Fl::box_dh(box()); }
   int clientX() const { return x() + Fl::box_dx(box()); }
   int clientY() const { return y() + Fl::box_dy(box()); }

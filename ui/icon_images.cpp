@@ -115,6 +115,11 @@ int FileIcons::indexForName(std::u16string_view name) {
   return dot == std::u16string_view::npos ? int(kDocument) : indexForExtension(name.substr(dot));
 }
 
+FileIcons& desktopFileIcons() {
+  static FileIcons icons;
+  return icons;
+}
+
 RgbaImage FileIcons::largeIcon(std::u16string_view extension, int size) const {
   return readPng(lookup_.iconFileForName("x" + wideToUtf8(wideLower(extension)), size));
 }

@@ -52,4 +52,7 @@ class FileIcons {
   std::map<std::u16string, int> byExtension_;
 };
 
+// The file icons of the desktop the program runs on, made once.
+FileIcons& desktopFileIcons();
+
 }  // namespace zq

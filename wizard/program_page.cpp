@@ -35,13 +35,10 @@ void ManualSelectionArea::showTree(bool tree) {
   }
 }
 
-ProgramPage::ProgramPage(int x, int y, int w, int h, Settings& settings, Edition edition,
-                         FileIcons& icons, Tselectprogramsform& dialog)
+ProgramPage::ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons& icons)
     : Fl_Group(x, y, w, h),
-      settings_(settings),
-      edition_(edition),
       icons_(icons),
-      dialog_(dialog),
+      edition_(edition),
       programslist_(x, y, kListWidth, h - kButtonHeight - kGap),
       addremoveprograms_(x, y + h - kButtonHeight, kListWidth, kButtonHeight,
                          "Add / Remove Programs"),
@@ -49,8 +46,9 @@ ProgramPage::ProgramPage(int x, int y, int w, int h, Settings& settings, Edition
       filetypeslist_(x + kListWidth + kGap, y + kDescriptionHeight, w - kListWidth - kGap,
                      h - kDescriptionHeight),
       manualArea_(x + kListWidth + kGap, y, w - kListWidth - kGap, h,
-                  settings.manualSelection, icons) {
+                  settings_.manualSelection, icons) {
   end();
+  settings_.checkedTypes = initialFileTypeChecks();
   programslist_.setTreeLines(false);
   programslist_.setIcons(&programIconImages());
   programslist_.onSelect = [this](NodeId id) {
@@ -76,6 +74,23 @@ ProgramPage::ProgramPage(int x, int y, int w, int h, Settings& settings, Edition
     static_cast<ProgramPage*>(self)->manualselectwarninglabelClick();
   }, this);
   rebuildProgramList();
+}
+
+void ProgramPage::load(const Settings& settings) {
+  settings_.selection = settings.selection;
+  settings_.checkedTypes = settings.checkedTypes;
+  settings_.manualSelectionEnabled = settings.manualSelectionEnabled;
+  settings_.manualSelection = settings.manualSelection;
+  manualArea_.manualselection().selectionChanged();
+  clearFileTypes();
+  rebuildProgramList();
+}
+
+void ProgramPage::store(Settings& settings) const {
+  settings.selection = settings_.selection;
+  settings.checkedTypes = settings_.checkedTypes;
+  settings.manualSelectionEnabled = settings_.manualSelectionEnabled;
+  settings.manualSelection = settings_.manualSelection;
 }
 
 void ProgramPage::layoutPane(bool withDescription) {
@@ -105,10 +120,22 @@ void ProgramPage::clearFileTypes() {
   filetypeslist_.refresh();
 }
 
+Tselectprogramsform& ProgramPage::dialog() {
+  if (!dialog_) {
+    // Not a child of whatever group is being built.
+    Fl_Group* building = Fl_Group::current();
+    Fl_Group::current(nullptr);
+    dialog_ = std::make_unique<Tselectprogramsform>(edition_);
+    Fl_Group::current(building);
+  }
+  return *dialog_;
+}
+
 void ProgramPage::addremoveprogramsClick() {
-  dialog_.setSelection(settings_.selection);
-  if (dialog_.runModal(window())) {
-    settings_.selection = dialog_.checkedRows();
+  Tselectprogramsform& form = dialog();
+  form.setSelection(settings_.selection);
+  if (form.runModal(window())) {
+    settings_.selection = form.checkedRows();
     clearFileTypes();
     rebuildProgramList();
   }

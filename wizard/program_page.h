@@ -5,8 +5,9 @@
 // their ticks over the watermark of the group's first type, or the manual
 // selection tree (or the link that enables it).
 //
-// The page works on the wizard's Settings: the selection, the file types'
-// ticks, whether manual selection is enabled and the manual selection.
+// The page keeps its part of the wizard's choices (the selection, the file
+// types' ticks, whether manual selection is enabled, the manual selection):
+// load() takes them from the settings, store() puts them back.
 #pragma once
 
 #include <FL/Fl_Box.H>
@@ -21,7 +22,7 @@
 #include "collectors/edition.h"
 #include "ui/check_tree.h"
 #include "ui/icon_images.h"
-#include "ui/link_label.h"
+#include "ui/wrapped_link.h"
 #include "wizard/manual_tree.h"
 #include "wizard/select_programs_form.h"
 #include "wizard/settings.h"
@@ -34,19 +35,22 @@ class ManualSelectionArea : public Fl_Group {
  public:
   ManualSelectionArea(int x, int y, int w, int h, ManualSelection& selection, FileIcons& icons);
   ManualTree& manualselection() { return tree_; }
-  LinkLabel& manualselectwarninglabel() { return warning_; }
+  WrappedLink& manualselectwarninglabel() { return warning_; }
   // Shows the tree or the link.
   void showTree(bool tree);
 
  private:
   ManualTree tree_;
-  LinkLabel warning_;
+  WrappedLink warning_;
 };
 
 class ProgramPage : public Fl_Group {
  public:
-  ProgramPage(int x, int y, int w, int h, Settings& settings, Edition edition, FileIcons& icons,
-              Tselectprogramsform& dialog);
+  ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons& icons);
+
+  void load(const Settings& settings);
+  void store(Settings& settings) const;
+  const Settings& choices() const { return settings_; }
 
   // The list's rows again from the selection (row 0 selected, its pane shown).
   void rebuildProgramList();
@@ -69,6 +73,8 @@ class ProgramPage : public Fl_Group {
   Fl_Box& filetypeslabel() { return filetypeslabel_; }
   Fl_Button& addremoveprograms() { return addremoveprograms_; }
   ManualSelectionArea& manualArea() { return manualArea_; }
+  // The dialog, a window of its own, made at first use.
+  Tselectprogramsform& dialog();
   int currentEntry() const { return currentEntry_; }
 
   std::function<void()> onPageStateChanged;
@@ -78,10 +84,10 @@ class ProgramPage : public Fl_Group {
   void clearFileTypes();
   void layoutPane(bool withDescription);
 
-  Settings& settings_;
-  Edition edition_;
+  Settings settings_;  // only the page's part is used
   FileIcons& icons_;
-  Tselectprogramsform& dialog_;
+  Edition edition_;
+  std::unique_ptr<Tselectprogramsform> dialog_;
   CheckTree programslist_;
   Fl_Button addremoveprograms_;
   Fl_Box filetypeslabel_;

@@ -11,12 +11,12 @@
 namespace zq {
 
 Tselectprogramsform::Tselectprogramsform(Edition edition)
-    : Fl_Double_Window(352, 460, "Select Programs"),
-      Label1_(10, 8, 332, 22),
-      programslist_(10, 34, 332, 358),
-      suggestprogram_(10, 398, 332, 24, "Suggest a Program to be Added to this List..."),
-      ok_(182, 428, 78, 24, "&OK"),
-      cancel_(264, 428, 78, 24, "&Cancel") {
+    : Fl_Double_Window(392, 470, "Select Programs"),
+      Label1_(10, 8, 372, 22),
+      programslist_(10, 34, 372, 368),
+      suggestprogram_(10, 408, 372, 24, "Suggest a Program to be Added to this List..."),
+      ok_(222, 438, 78, 24, "&OK"),
+      cancel_(304, 438, 78, 24, "&Cancel") {
   end();
   set_modal();
   Label1_.copy_label(wideToUtf8(selectProgramsHeadline(edition)).c_str());

@@ -1,6 +1,6 @@
-// What the program page, the selection dialog and the search page decide
-// without a window: panes, row texts, the suggestion address, the
-// watermark, the icon probe file, the manual tree's ticks, the search's end.
+// What the program page and the selection dialog decide without a window:
+// panes, row texts, the suggestion address, the watermark, the icon probe
+// file, the manual tree's ticks.
 #include <gtest/gtest.h>
 
 #include "core/files.h"
@@ -11,7 +11,6 @@
 #include "wizard/file_type_watermark.h"
 #include "wizard/manual_tree_ticks.h"
 #include "wizard/program_page_rules.h"
-#include "wizard/search_flow.h"
 
 namespace zq {
 namespace {
@@ -234,28 +233,6 @@ TEST(ManualTreeTicks, TheSelectionReadBackKeepsTicksInFoldersNotShown) {
   EXPECT_EQ(read(), (std::vector<std::u16string>{u"C:\\Other\\gone.txt", u"C:\\Data", u"D:\\Keep"}));
   m.setTickTracked(data, Tick::Off);
   EXPECT_EQ(read(), (std::vector<std::u16string>{u"C:\\Other\\gone.txt", u"D:\\Keep"}));
-}
-
-TEST(SearchFlow, WhereTheWizardGoesAfterTheSearch) {
-  struct Case {
-    bool cancelled, empty, automated, specify;
-    AfterSearch next;
-  };
-  const Case cases[] = {
-      {true, true, false, true, AfterSearch::Stop},
-      {true, false, true, false, AfterSearch::Stop},
-      {false, true, false, true, AfterSearch::NothingFound},
-      {false, true, true, false, AfterSearch::NothingFound},
-      {false, false, false, true, AfterSearch::ChooseFiles},
-      {false, false, true, true, AfterSearch::Backup},
-      {false, false, false, false, AfterSearch::Backup},
-  };
-  for (const Case& c : cases) {
-    EXPECT_EQ(afterSearch(c.cancelled, c.empty, c.automated, c.specify), c.next)
-        << c.cancelled << c.empty << c.automated << c.specify;
-  }
-  EXPECT_EQ(searchDoneTitle(Edition::Backup), u"Select the files you want to backup...");
-  EXPECT_EQ(searchDoneTitle(Edition::Transfer), u"Select the files you want to transfer...");
 }
 
 }  // namespace

@@ -1,4 +1,4 @@
-#include "ui/link_label.h"
+#include "ui/wrapped_link.h"
 
 #include <FL/Fl.H>
 #include <FL/Fl_Window.H>
@@ -8,14 +8,14 @@
 
 namespace zq {
 
-LinkLabel::LinkLabel(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h) {
+WrappedLink::WrappedLink(int x, int y, int w, int h, const char* text) : Fl_Box(x, y, w, h) {
   box(FL_NO_BOX);
   if (text) copy_label(text);
   labelcolor(fl_rgb_color(0, 0, 238));
   labelsize(12);
 }
 
-void LinkLabel::draw() {
+void WrappedLink::draw() {
   if (!label()) return;
   fl_font(labelfont(), labelsize());
   fl_color(active_r() ? labelcolor() : FL_INACTIVE_COLOR);
@@ -44,7 +44,7 @@ void LinkLabel::draw() {
   }
 }
 
-int LinkLabel::handle(int event) {
+int WrappedLink::handle(int event) {
   switch (event) {
     case FL_ENTER:
       if (window()) window()->cursor(FL_CURSOR_HAND);
