@@ -13,18 +13,16 @@
 
 #include "ui/mime_icons.h"
 #include "ui/pixel_canvas.h"
-#include "ui/program_icons.h"
+#include "ui/catalogue_icons.h"
 
 namespace zq {
 
 // An image the toolkit draws, made from our pixels (it owns a copy).
 std::unique_ptr<Fl_Image> imageOf(const PixelCanvas& canvas);
 std::unique_ptr<Fl_Image> imageOf(const RgbaImage& image);
-// A PNG file as RGBA bytes; empty (width 0) when it cannot be read.
-RgbaImage readPng(const std::string& hostPath);
 
 // The 34 program icons, made once, in catalogue order.
-const std::vector<Fl_Image*>& programIconImages();
+const std::vector<Fl_Image*>& catalogueIconImages();
 
 class FileIcons {
  public:

@@ -11,6 +11,9 @@
 namespace zq {
 namespace {
 
+// Between two slices the window handles what has come in.
+constexpr double kSliceDelay = 0.001;
+
 std::u16string driveText(const DriveInfo& drive) {
   const std::u16string letter = std::u16string(1, drive.letter) + u":";
   switch (drive.type) {
@@ -111,7 +114,7 @@ void ManualTree::startLoading(NodeId folder) {
   std::sort(p.entries.begin(), p.entries.end(), listedBefore);
   pending_.push_back(std::move(p));
   // The first slice at once, so a small folder opens in one go.
-  if (addSlice(kSlice)) Fl::add_timeout(0.0, sliceTimer, this);
+  if (addSlice(kSlice)) Fl::add_timeout(kSliceDelay, sliceTimer, this);
   tree_.refresh();
 }
 
@@ -144,7 +147,9 @@ void ManualTree::finishAll() {
 
 void ManualTree::sliceTimer(void* self) {
   auto* tree = static_cast<ManualTree*>(self);
-  if (tree->addSlice(kSlice)) Fl::repeat_timeout(0.0, sliceTimer, self);
+  // A fresh timeout, not a repeat: a repeat due at once would run again in
+  // the same turn and keep the window's own events waiting.
+  if (tree->addSlice(kSlice)) Fl::add_timeout(kSliceDelay, sliceTimer, self);
   tree->tree_.refresh();
 }
 

@@ -50,7 +50,7 @@ ProgramPage::ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons&
   end();
   settings_.checkedTypes = initialFileTypeChecks();
   programslist_.setTreeLines(false);
-  programslist_.setIcons(&programIconImages());
+  programslist_.setIcons(&catalogueIconImages());
   programslist_.onSelect = [this](NodeId id) {
     if (id != kNoNode) programslistChange(programslist_.model().rowOf(id));
   };

@@ -19,7 +19,7 @@
 #include <memory>
 #include <string>
 
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "ui/check_tree.h"
 #include "ui/icon_images.h"
 #include "ui/wrapped_link.h"

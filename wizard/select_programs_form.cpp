@@ -5,6 +5,7 @@
 #include "core/dialogs.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
+#include "ui/fltk_dialogs.h"
 #include "ui/icon_images.h"
 #include "wizard/program_page_rules.h"
 
@@ -23,7 +24,7 @@ Tselectprogramsform::Tselectprogramsform(Edition edition)
   Label1_.align(FL_ALIGN_INSIDE | FL_ALIGN_LEFT | FL_ALIGN_WRAP);
   Label1_.labelsize(12);
   programslist_.setTreeLines(false);
-  programslist_.setIcons(&programIconImages());
+  programslist_.setIcons(&catalogueIconImages());
   for (Fl_Button* b : {&suggestprogram_, static_cast<Fl_Button*>(&ok_), &cancel_}) {
     b->labelsize(12);
   }
@@ -56,14 +57,8 @@ ProgramSelection Tselectprogramsform::checkedRows() const {
 }
 
 bool Tselectprogramsform::runModal(Fl_Window* owner) {
-  if (owner) {
-    position(owner->x() + (owner->w() - w()) / 2, owner->y() + (owner->h() - h()) / 2);
-  } else {
-    position((Fl::w() - w()) / 2, (Fl::h() - h()) / 2);
-  }
   accepted_ = false;
-  show();
-  while (shown()) Fl::wait();
+  zq::runModal(*this, owner, &programslist_);
   return accepted_;
 }
 

@@ -10,7 +10,7 @@
 #include <FL/Fl_Return_Button.H>
 
 #include "collectors/catalogue.h"
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "ui/check_tree.h"
 
 namespace zq {

@@ -8,15 +8,15 @@
 
 #include "testing/scratch_dir.h"
 #include "ui/mime_icons.h"
-#include "ui/program_icons.h"
+#include "ui/catalogue_icons.h"
 
 namespace zq {
 namespace {
 
-TEST(ProgramIcons, ThirtyFourDistinctIconsThatFillTheirSquare) {
+TEST(CatalogueIcons, ThirtyFourDistinctIconsThatFillTheirSquare) {
   std::set<std::vector<uint32_t>> seen;
-  for (size_t i = 0; i < kProgramIconCount; ++i) {
-    const PixelCanvas icon = programIconPixels(i);
+  for (size_t i = 0; i < kCatalogueIconCount; ++i) {
+    const PixelCanvas icon = catalogueIconPixels(i);
     ASSERT_EQ(icon.width(), 16);
     ASSERT_EQ(icon.height(), 16);
     int opaque = 0;
@@ -26,7 +26,7 @@ TEST(ProgramIcons, ThirtyFourDistinctIconsThatFillTheirSquare) {
     EXPECT_LT(opaque, 256) << "icon " << i << " leaves no transparent pixel";
     EXPECT_TRUE(seen.insert(icon.pixels()).second) << "icon " << i << " repeats another";
   }
-  EXPECT_EQ(programIconPixels(kProgramIconCount).pixels(), std::vector<uint32_t>(256, 0));
+  EXPECT_EQ(catalogueIconPixels(kCatalogueIconCount).pixels(), std::vector<uint32_t>(256, 0));
 }
 
 void write(const std::string& path, const std::string& text) {

@@ -15,10 +15,10 @@
 namespace zq {
 
 inline constexpr int kSmallIconSize = 16;
-inline constexpr size_t kProgramIconCount = 34;
+inline constexpr size_t kCatalogueIconCount = 34;
 
 // The icon of catalogue row `index` (an empty canvas past the last row).
-PixelCanvas programIconPixels(size_t index);
+PixelCanvas catalogueIconPixels(size_t index);
 
 enum class PlainIcon { Document, Folder, OpenFolder, Drive, Computer };
 PixelCanvas plainIconPixels(PlainIcon kind);

@@ -1,4 +1,4 @@
-#include "ui/program_icons.h"
+#include "ui/catalogue_icons.h"
 
 #include <string_view>
 
@@ -15,7 +15,7 @@ struct IconRecipe {
 };
 
 // Catalogue order.
-constexpr IconRecipe kRecipes[kProgramIconCount] = {
+constexpr IconRecipe kRecipes[kCatalogueIconCount] = {
     {Shape::Page, rgb(164, 55, 58), "A"},        // Access
     {Shape::Film, rgb(110, 60, 160), ""},        // Adobe Premiere
     {Shape::Bubble, rgb(230, 190, 20), "A"},     // AIM
@@ -173,9 +173,9 @@ void badge(PixelCanvas& c, std::string_view letters, uint32_t col) {
 
 }  // namespace
 
-PixelCanvas programIconPixels(size_t index) {
+PixelCanvas catalogueIconPixels(size_t index) {
   PixelCanvas c(kSmallIconSize, kSmallIconSize);
-  if (index >= kProgramIconCount) return c;
+  if (index >= kCatalogueIconCount) return c;
   const IconRecipe& r = kRecipes[index];
   switch (r.shape) {
     case Shape::Envelope: envelope(c, r.colour); break;
