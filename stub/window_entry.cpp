@@ -12,6 +12,7 @@
 #include "stub/archive_opening.h"
 #include "stub/browse_choice.h"
 #include "stub/choose_passphrase.h"
+#include "stub/fallback_fonts.h"
 #include "stub/interim_dialogs.h"
 #include "stub/stub_texts.h"
 #include "stub/stub_window.h"
@@ -40,6 +41,8 @@ bool displayAvailable() {
 }
 
 int runWindowed(const StubOptions& options) {
+  // Before the first font is opened.
+  const FallbackFonts fonts;
   Fl::scheme("gtk+");
   FL_NORMAL_SIZE = 12;
   Fl_Window::default_xclass("stub");
