@@ -7,6 +7,7 @@
 #include "core/text.h"
 #include "stub/restore_summary.h"
 #include "stub/stub_texts.h"
+#include "stub/terminal_flow.h"
 
 namespace zq {
 namespace {
@@ -350,7 +351,14 @@ void Tstubform::updateDestinationControls() {
 RestoreChoices Tstubform::choices() const {
   RestoreChoices chosen;
   chosen.detectFolder = specifyfolder_->value() == 0;
-  if (!chosen.detectFolder) chosen.destinationPath = utf8ToWide(destinationpath_->value());
+  if (chosen.detectFolder) return chosen;
+  // A Windows path as typed; a host path ("/media/usb") is named the way
+  // the computer names it. Text that names neither is taken as it is.
+  const std::string typed = destinationpath_->value();
+  std::string why;
+  if (!destinationFromText(typed, chosen.destinationPath, why)) {
+    chosen.destinationPath = utf8ToWide(typed);
+  }
   return chosen;
 }
 

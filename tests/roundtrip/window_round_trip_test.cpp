@@ -1,6 +1,6 @@
 // The archive as a person meets it on a computer with a display: started as
-// a process, driven with real key presses and clicks (xdotool) on its
-// windows. Skipped without a display, unless ZQ_REQUIRE_DISPLAY=1.
+// a process on a virtual display of the test's own and driven with real key
+// presses and clicks (xdotool) on its windows.
 #include <fcntl.h>
 #include <gtest/gtest.h>
 #include <signal.h>
@@ -23,19 +23,57 @@ namespace {
 
 using namespace std::chrono_literals;
 
-bool haveDisplay() {
-  const char* display = std::getenv("DISPLAY");
-  return display != nullptr && *display != '\0' && access("/usr/bin/xdotool", X_OK) == 0;
+bool haveTools() {
+  return access("/usr/bin/Xvfb", X_OK) == 0 && access("/usr/bin/xdotool", X_OK) == 0;
 }
 
-#define NEED_DISPLAY()                                                                 \
-  do {                                                                                 \
-    if (!haveDisplay()) {                                                              \
-      const char* required = std::getenv("ZQ_REQUIRE_DISPLAY");                        \
-      if (required != nullptr && std::string(required) == "1") FAIL() << "no display"; \
-      GTEST_SKIP() << "no X display (or no xdotool)";                                  \
-    }                                                                                  \
-  } while (false)
+// A virtual display of this test's own, so that no other window lies over
+// the ones it clicks on; the server picks a free display number. While it
+// lives, DISPLAY names it (programs started from here inherit it).
+class PrivateDisplay {
+ public:
+  PrivateDisplay() {
+    int fds[2];
+    if (pipe(fds) != 0) return;
+    pid_ = fork();
+    if (pid_ == 0) {
+      close(fds[0]);
+      const int quiet = open("/dev/null", O_WRONLY);
+      dup2(quiet, 1);
+      dup2(quiet, 2);
+      const std::string fd = std::to_string(fds[1]);
+      execl("/usr/bin/Xvfb", "Xvfb", "-displayfd", fd.c_str(), "-screen", "0", "1280x1024x24",
+            "-nolisten", "tcp", static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    close(fds[1]);
+    std::string number;
+    char c;
+    while (read(fds[0], &c, 1) == 1 && c != '\n') number += c;
+    close(fds[0]);
+    if (number.empty()) return;
+    name_ = ":" + number;
+    const char* previous = std::getenv("DISPLAY");
+    if (previous != nullptr) previous_ = previous;
+    setenv("DISPLAY", name_.c_str(), 1);
+  }
+  ~PrivateDisplay() {
+    if (previous_.empty()) {
+      unsetenv("DISPLAY");
+    } else {
+      setenv("DISPLAY", previous_.c_str(), 1);
+    }
+    if (pid_ <= 0) return;
+    kill(pid_, SIGTERM);
+    waitpid(pid_, nullptr, 0);
+  }
+  const std::string& name() const { return name_; }
+
+ private:
+  pid_t pid_ = -1;
+  std::string name_;
+  std::string previous_;
+};
 
 // One program run in the background, its output kept in a file.
 class Background {
@@ -143,7 +181,9 @@ constexpr int kSpecifyFolder[] = {190, 184};
 constexpr int kFolderField[] = {300, 215};
 
 TEST(WindowRoundTrip, APersonUnticksAProgramAndRestoresTheRestIntoAChosenFolder) {
-  NEED_DISPLAY();
+  if (!haveTools()) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+  const PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
   TransferRoundTrip trip(alicesComputer(), bobsComputer());
   ASSERT_TRUE(trip.ready()) << trip.error();
   BackupJob job;
