@@ -6,6 +6,7 @@
 #include "core/text.h"
 #include "stub/archive_opening.h"
 #include "stub/stub_texts.h"
+#include "ui/fltk_dialogs.h"
 
 namespace zq {
 
@@ -25,16 +26,12 @@ Tchoosephrase::Tchoosephrase(ArchiveReader& reader)
   // The close box and Esc are the dialog's Cancel.
   window_.callback(cancelCallback, this);
   window_.end();
-  window_.set_modal();
 }
 
 bool Tchoosephrase::showModal() {
   accepted_ = false;
   passphrase_.value("");
-  window_.position((Fl::w() - window_.w()) / 2, (Fl::h() - window_.h()) / 2);
-  window_.show();
-  passphrase_.take_focus();
-  while (window_.shown()) Fl::wait();
+  runModal(window_, nullptr, &passphrase_);
   return accepted_;
 }
 

@@ -41,6 +41,7 @@ class Tstubform : public ProgressView {
   ~Tstubform() override;
 
   void show();
+  Fl_Double_Window& window() { return window_; }
   // What the program ends with: 0 when a run restored everything, 1 otherwise.
   int exitStatus() const { return restoredAll_ ? 0 : 1; }
 

@@ -13,10 +13,11 @@
 #include "stub/browse_choice.h"
 #include "stub/choose_passphrase.h"
 #include "stub/fallback_fonts.h"
-#include "stub/interim_dialogs.h"
 #include "stub/stub_texts.h"
 #include "stub/stub_window.h"
 #include "stub/terminal_flow.h"
+#include "ui/fltk_dialogs.h"
+#include "ui/look.h"
 
 namespace zq {
 namespace {
@@ -24,7 +25,7 @@ namespace {
 // Browse: the folder picker, then the network-place rule.
 bool pickFolder(void* owner, std::u16string& folder) {
   std::u16string picked = folder;
-  if (!chooseFolderInterim(owner, picked)) return false;
+  if (!inputBox(owner, u"Browse", u"Folder:", picked)) return false;
   folder = destinationFromPicked(picked);
   return true;
 }
@@ -43,10 +44,11 @@ bool displayAvailable() {
 int runWindowed(const StubOptions& options) {
   // Before the first font is opened.
   const FallbackFonts fonts;
-  Fl::scheme("gtk+");
-  FL_NORMAL_SIZE = 12;
+  look::applyLook();
   Fl_Window::default_xclass("stub");
-  installInterimDialogs();
+  auto dialogs = std::make_unique<FltkDialogs>(std::u16string(stubtext::kApplicationTitle));
+  FltkDialogs& shownDialogs = *dialogs;
+  setCurrentDialogs(std::move(dialogs));
 
   CarriedArchive archive;
   std::string error;
@@ -75,6 +77,7 @@ int runWindowed(const StubOptions& options) {
   }
 
   Tstubform form(reader, pickFolder);
+  shownDialogs.setApplicationTitle(wizardTitle(productText(reader.trailer())));
   form.show();
   Fl::run();
   return form.exitStatus();
