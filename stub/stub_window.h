@@ -87,6 +87,8 @@ class Tstubform : public ProgressView {
   bool restoredAll_ = false;
   StubPage shownPage_ = StubPage::Welcome;
 
+  // Outlives the window, whose text display refers to it.
+  Fl_Text_Buffer resultBuffer_;
   Fl_Double_Window window_;
   std::array<Fl_Button*, kStubPageCount> tabs_{};
   std::array<Fl_Group*, kStubPageCount> pageGroups_{};
@@ -113,7 +115,6 @@ class Tstubform : public ProgressView {
   Fl_Progress* progressbar_ = nullptr;
   Fl_Browser* outcome_ = nullptr;
   // The outcome's text (instructions or the failure), which may be long.
-  Fl_Text_Buffer resultBuffer_;
   Fl_Text_Display* resulttext_ = nullptr;
   Fl_Box* label18_ = nullptr;
 };

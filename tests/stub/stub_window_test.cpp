@@ -315,6 +315,7 @@ struct CancelWhenShown {
     auto* self = static_cast<CancelWhenShown*>(data);
     for (const std::string& shown : gui::texts(&self->form->window())) {
       if (shown.find(self->text) != std::string::npos) {
+        gui::saveScreenshot(&self->form->window(), "stub-transfer-restoring");
         self->pressed = true;
         gui::click(gui::findWidget(&self->form->window(), "Cancel"));
         return;
