@@ -60,6 +60,15 @@ Fl_Box* clickNext(std::u16string_view text = stubtext::kClickNext) {
   return textBox(kLeft, kPagesHeight - 34, kInner, 20, text);
 }
 
+// A read-only list of lines whose columns are separated by tabs.
+Fl_Browser* summaryList(int y, int h, const int* columns) {
+  auto* list = new Fl_Browser(kLeft, y, kInner, h);
+  list->format_char(0);  // "@" is text, not a format
+  list->column_widths(columns);
+  list->textsize(12);
+  return list;
+}
+
 template <void (Tstubform::*handler)()>
 void call(Fl_Widget*, void* form) {
   (static_cast<Tstubform*>(form)->*handler)();
@@ -208,16 +217,17 @@ void Tstubform::buildDestination() {
   beginPage(StubPage::Destination);
   textBox(kLeft, 20, kInner, 24, stubtext::kDestinationTitle, true);
   textBox(kLeft, 52, kInner, 20, stubtext::kDestinationInfo);
-  detectfolder_ = new Fl_Round_Button(kLeft, 86, kInner, 24);
-  setLabel(detectfolder_, stubtext::kDetectFolder);
-  detectfolder_->type(FL_RADIO_BUTTON);
+  const auto radio = [this](int y, std::u16string_view text) {
+    auto* button = new Fl_Round_Button(kLeft, y, kInner, 24);
+    setLabel(button, text);
+    button->type(FL_RADIO_BUTTON);
+    button->callback(call<&Tstubform::updateDestinationControls>, this);
+    return button;
+  };
+  detectfolder_ = radio(86, stubtext::kDetectFolder);
   detectfolder_->value(1);
-  detectfolder_->callback(call<&Tstubform::updateDestinationControls>, this);
   textBox(kLeft + 24, 112, kInner - 24, 50, stubtext::kDetectNote);
-  specifyfolder_ = new Fl_Round_Button(kLeft, 172, kInner, 24);
-  setLabel(specifyfolder_, stubtext::kSpecifyFolder);
-  specifyfolder_->type(FL_RADIO_BUTTON);
-  specifyfolder_->callback(call<&Tstubform::updateDestinationControls>, this);
+  specifyfolder_ = radio(172, stubtext::kSpecifyFolder);
   destinationpath_ = new Fl_Input(kLeft + 24, 202, kInner - 24 - 98, 26);
   browse_ = new Fl_Button(kLeft + kInner - 92, 202, 92, 26, "Browse...");
   browse_->callback(call<&Tstubform::browseClick>, this);
@@ -229,10 +239,7 @@ void Tstubform::buildReady() {
   beginPage(StubPage::Ready);
   textBox(kLeft, 20, kInner, 24, stubtext::kReadyTitle, true);
   textBox(kLeft, 52, kInner, 50, stubtext::kClosePrograms);
-  plan_ = new Fl_Browser(kLeft, 110, kInner, 240);
-  plan_->format_char(0);
-  plan_->column_widths(kPlanColumns);
-  plan_->textsize(12);
+  plan_ = summaryList(110, 240, kPlanColumns);
   clickNext(stubtext::kClickRestore);
   pageGroups_[pageIndex(StubPage::Ready)]->end();
 }
@@ -253,10 +260,7 @@ void Tstubform::buildRestoring() {
   resulttext_->color(FL_BACKGROUND_COLOR);
   resulttext_->textsize(12);
   resulttext_->hide();
-  outcome_ = new Fl_Browser(kLeft, 120, kInner, 230);
-  outcome_->format_char(0);
-  outcome_->column_widths(kOutcomeColumns);
-  outcome_->textsize(12);
+  outcome_ = summaryList(120, 230, kOutcomeColumns);
   outcome_->hide();
   label18_ = clickNext(stubtext::kClickFinish);
   label18_->hide();
