@@ -9,6 +9,7 @@
 
 #include <chrono>
 #include <cstdlib>
+#include <filesystem>
 #include <fstream>
 #include <thread>
 
@@ -17,6 +18,7 @@
 #include "testing/round_trip.h"
 #include "testing/run_program.h"
 #include "testing/sample_web_b.h"
+#include "testing/scratch_dir.h"
 
 namespace zq {
 namespace {
@@ -230,6 +232,36 @@ TEST(WindowRoundTrip, APersonUnticksAProgramAndRestoresTheRestIntoAChosenFolder)
   EXPECT_NE(detect.out.find("  Skype: restored"), std::string::npos) << detect.out;
   EXPECT_EQ(trip.targetContent(u"C:\\users\\bob\\Documents\\Notes.txt"),
             trip.sourceContent(u"C:\\users\\alice\\Documents\\Notes.txt"));
+}
+
+TEST(WindowRoundTrip, WithoutUsableFontsTheWindowsStillShow) {
+  if (!haveTools()) GTEST_SKIP() << "needs Xvfb and xdotool (scripts/install-deps.sh)";
+  const PrivateDisplay display;
+  ASSERT_FALSE(display.name().empty()) << "Xvfb did not start";
+  // A restore program that carries no archive, on a computer whose font
+  // set-up names no font at all.
+  const ScratchDir dir("zq-nofonts");
+  const std::string program = dir.sub("Bare.exe");
+  std::filesystem::copy_file(std::string(ZQ_PROGRAM_DIR) + "/stub.dat", program);
+  std::filesystem::permissions(program, std::filesystem::perms::owner_exec,
+                               std::filesystem::perm_options::add);
+  std::ofstream(dir.sub("fonts.conf")) << "<?xml version=\"1.0\"?>\n<fontconfig></fontconfig>\n";
+  std::filesystem::create_directory(dir.sub("tmp"));
+  setenv("FONTCONFIG_FILE", dir.sub("fonts.conf").c_str(), 1);
+  setenv("TMPDIR", dir.sub("tmp").c_str(), 1);
+  Background bare({program}, dir.sub("out.log"));
+  unsetenv("FONTCONFIG_FILE");
+  unsetenv("TMPDIR");
+
+  const std::string box = waitForWindow("Error");
+  ASSERT_FALSE(box.empty()) << std::ifstream(dir.sub("out.log")).rdbuf();
+  for (int i = 0; i < 50 && bare.poll() < 0; ++i) {
+    key(box, "Return");
+    std::this_thread::sleep_for(100ms);
+  }
+  EXPECT_EQ(bare.poll(), 2) << std::ifstream(dir.sub("out.log")).rdbuf();
+  // The fonts it wrote for itself are gone again.
+  EXPECT_TRUE(std::filesystem::is_empty(dir.sub("tmp")));
 }
 
 }  // namespace
