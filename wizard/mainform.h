@@ -21,10 +21,12 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/progress_view.h"
 #include "selection/result_tree.h"
+#include "ui/folder_picker.h"
 #include "ui/text_box.h"
 #include "wizard/auto_run.h"
 #include "wizard/program_areas.h"
@@ -64,6 +66,8 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   const std::u16string& archiveFileName() const { return archiveFileName_; }
   const std::u16string& archivePath() const { return archivePath_; }
   const AutoRunOutcome& lastRun() const { return lastRun_; }
+  // The folder picker of Browse (made when first asked for).
+  Tdir& folderPicker();
 
   // --- ProgressView
   void setTitle(const std::u16string& text) override;
@@ -222,6 +226,7 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   static void onSchedule(Fl_Widget*, void* form);
   static void onClose(Fl_Widget*, void* form);
 
+  std::unique_ptr<Tdir> folderPicker_;  // made at the first Browse
   AutoRunSetup setup_;
   Edition edition_;
   bool automatedStart_;  // "-auto" on the command line

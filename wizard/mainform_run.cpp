@@ -146,6 +146,16 @@ void Tmainform::restoreFromTray() {
   show();
 }
 
-void Tmainform::browseClick() {}
+Tdir& Tmainform::folderPicker() {
+  if (!folderPicker_) folderPicker_ = std::make_unique<Tdir>();
+  return *folderPicker_;
+}
+
+void Tmainform::browseClick() {
+  std::u16string text = utf8ToWide(transferfilepath->value());
+  if (!browseForFolder(folderPicker(), this, text)) return;
+  transferfilepath->value(wideToUtf8(text).c_str());
+  refreshControls();
+}
 
 }  // namespace zq

@@ -20,6 +20,7 @@
 #include "tests/archive/backup_test_support.h"
 #include "ui/fltk_dialogs.h"
 #include "ui/fltk_event_loop.h"
+#include "ui/folder_tree.h"
 #include "wizard/build_edition.h"
 
 namespace zq {
@@ -485,6 +486,36 @@ TEST_F(MainformTest, EveryTextFits) {
     expectEverythingFits(form->pages[pageIndex(Page::Destination)],
                          form->pages[pageIndex(Page::Destination)]);
   }
+}
+
+// Browse opens the folder picker at the typed folder (either form); OK puts
+// the chosen folder into the edit, and OK without a folder is refused while
+// the picker stays open.
+TEST_F(MainformTest, BrowseChoosesTheDestinationFolder) {
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Destination);
+  auto pick = [&](const char* button, bool refused) {
+    gui::DialogAnswer picker("Select Folder", "", [&](Fl_Window* window) {
+      EXPECT_TRUE(gui::waitUntil([&] { return !form->folderPicker().tree().busy(); }));
+      if (refused) {
+        gui::DialogAnswer refusal("Error", "OK");
+        gui::click(gui::findWidget(window, "OK"));
+        EXPECT_EQ(refusal.count(), 1);
+        EXPECT_TRUE(window->shown());
+      } else {
+        gui::saveScreenshot(window, "wizard-select-folder");
+      }
+      gui::click(gui::findWidget(window, button));
+    });
+    gui::click(form->browse);
+    EXPECT_EQ(picker.count(), 1);
+  };
+  gui::replaceText(form->transferfilepath, prefix_ + "/drive_c/users/alice");
+  pick("OK", false);
+  EXPECT_STREQ(form->transferfilepath->value(), "C:\\users\\alice");
+  gui::replaceText(form->transferfilepath, "Q:\\Nowhere");
+  pick("Cancel", true);
+  EXPECT_STREQ(form->transferfilepath->value(), "Q:\\Nowhere");
 }
 
 TEST_F(MainformTest, HelpOpensTheEditionsHelpFile) {
