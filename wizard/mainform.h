@@ -28,6 +28,7 @@
 #include "selection/result_tree.h"
 #include "ui/folder_picker.h"
 #include "ui/text_box.h"
+#include "ui/wrapped_link.h"
 #include "wizard/auto_run.h"
 #include "wizard/program_areas.h"
 #include "wizard/settings.h"
@@ -169,7 +170,7 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   TextBox* infolabel = nullptr;
   TextBox* progresslabel = nullptr;
   Fl_Progress* progressbar = nullptr;
-  Fl_Button* loglabel = nullptr;
+  WrappedLink* loglabel = nullptr;
   TextBox* Label18 = nullptr;
 
  private:
