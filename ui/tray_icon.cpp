@@ -22,8 +22,10 @@ namespace {
 
 constexpr long kSystemTrayRequestDock = 0;
 constexpr unsigned long kXembedMapped = 1;
-// A notification area that has not taken the icon by then never will.
-constexpr double kDockTimeout = 2.0;
+// How often the icon checks that its notification area is still there, and
+// how long one may take to embed the icon before we minimise instead.
+constexpr double kWatchSeconds = 0.25;
+constexpr int kDockRounds = 8;
 // Two clicks closer than this are a double click.
 constexpr Time kDoubleClickMs = 400;
 constexpr int kIconSize = 22;
@@ -55,6 +57,7 @@ struct TrayIcon::Icon {
   Window window = 0;
   Window tray = 0;
   bool embedded = false;
+  int rounds = 0;  // watch rounds since the dock request
   Time lastClick = 0;
 
   // Draws the program icon, scaled to the window, over the tray's own
@@ -92,17 +95,23 @@ struct TrayIcon::Icon {
     XDestroyImage(image);  // frees the pixels too
   }
 
-  // The tray's window is left alone: it may be gone already.
+  // Our window may already be gone with a notification area that went away
+  // (it was inside it), so errors of this request are ignored. The tray's
+  // own window is left alone.
   ~Icon() {
-    if (window != 0) XDestroyWindow(fl_display, window);
-    XFlush(fl_display);
+    if (window == 0) return;
+    XSync(fl_display, False);
+    auto previous = XSetErrorHandler([](Display*, XErrorEvent*) { return 0; });
+    XDestroyWindow(fl_display, window);
+    XSync(fl_display, False);
+    XSetErrorHandler(previous);
   }
 };
 
 TrayIcon::TrayIcon() { trayIcons().push_back(this); }
 
 TrayIcon::~TrayIcon() {
-  Fl::remove_timeout(&TrayIcon::onDockTimeout, this);
+  Fl::remove_timeout(&TrayIcon::onWatch, this);
   icon_.reset();
   auto& icons = trayIcons();
   icons.erase(std::remove(icons.begin(), icons.end(), this), icons.end());
@@ -168,20 +177,21 @@ void TrayIcon::hideToTray(Fl_Window* window, const std::string& tip) {
   icon_ = std::move(icon);
   Fl::remove_handler(&TrayIcon::onXEvent);
   Fl::add_handler(&TrayIcon::onXEvent);
-  Fl::add_timeout(kDockTimeout, &TrayIcon::onDockTimeout, this);
+  Fl::add_timeout(kWatchSeconds, &TrayIcon::onWatch, this);
   state_ = State::InTray;
   window->hide();
 }
 
 void TrayIcon::restore() {
   if (state_ == State::Normal) return;
-  Fl::remove_timeout(&TrayIcon::onDockTimeout, this);
+  Fl::remove_timeout(&TrayIcon::onWatch, this);
   icon_.reset();
   state_ = State::Normal;
   if (window_ != nullptr) window_->show();
 }
 
 void TrayIcon::fallBackToMinimised() {
+  Fl::remove_timeout(&TrayIcon::onWatch, this);
   icon_.reset();
   state_ = State::Minimised;
   if (window_ != nullptr) {
@@ -190,9 +200,24 @@ void TrayIcon::fallBackToMinimised() {
   }
 }
 
-void TrayIcon::onDockTimeout(void* data) {
+void TrayIcon::onWatch(void* data) {
   auto* self = static_cast<TrayIcon*>(data);
-  if (self->state_ == State::InTray && !self->embedded()) self->fallBackToMinimised();
+  if (self->state_ != State::InTray || !self->icon_) return;
+  Icon& icon = *self->icon_;
+  if (trayOwner() != icon.tray) {
+    self->restoredByIcon();  // the notification area went away
+    return;
+  }
+  if (!icon.embedded && ++icon.rounds >= kDockRounds) {
+    self->fallBackToMinimised();  // it never took the icon
+    return;
+  }
+  Fl::repeat_timeout(kWatchSeconds, &TrayIcon::onWatch, self);
+}
+
+void TrayIcon::restoredByIcon() {
+  restore();
+  if (onRestored_) onRestored_();
 }
 
 int TrayIcon::onXEvent(int event) {
@@ -207,8 +232,7 @@ void TrayIcon::handle(const void* data) {
   const XEvent& event = *static_cast<const XEvent*>(data);
   if (!icon_) return;
   if (event.xany.window == icon_->tray && event.type == DestroyNotify) {
-    restore();  // the notification area went away with our icon
-    if (onRestored_) onRestored_();
+    restoredByIcon();  // the notification area went away with our icon
     return;
   }
   if (event.xany.window != icon_->window) return;
@@ -217,11 +241,14 @@ void TrayIcon::handle(const void* data) {
       if (event.xreparent.parent != RootWindow(fl_display, fl_screen)) {
         icon_->embedded = true;
       } else if (icon_->embedded) {
-        restore();  // handed back to the desktop: the notification area went away
-        if (onRestored_) onRestored_();
+        restoredByIcon();  // handed back to the desktop: the notification area went away
         return;
       }
       break;
+    case DestroyNotify:
+      icon_->window = 0;  // destroyed with a notification area that went away
+      restoredByIcon();
+      return;
     case Expose:
       if (event.xexpose.count == 0) icon_->draw();
       break;
@@ -231,8 +258,7 @@ void TrayIcon::handle(const void* data) {
     case ButtonPress:
       if (event.xbutton.button != Button1) break;
       if (icon_->lastClick != 0 && event.xbutton.time - icon_->lastClick <= kDoubleClickMs) {
-        restore();
-        if (onRestored_) onRestored_();
+        restoredByIcon();
         return;
       }
       icon_->lastClick = event.xbutton.time;

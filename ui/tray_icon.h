@@ -48,8 +48,9 @@ class TrayIcon {
  private:
   struct Icon;
   static int onXEvent(int event);
-  static void onDockTimeout(void* self);
+  static void onWatch(void* self);
   void handle(const void* xevent);
+  void restoredByIcon();
   void fallBackToMinimised();
 
   Fl_Window* window_ = nullptr;
