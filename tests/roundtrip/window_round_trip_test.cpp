@@ -17,7 +17,7 @@
 #include "core/text.h"
 #include "testing/round_trip.h"
 #include "testing/run_program.h"
-#include "testing/sample_web_b.h"
+#include "testing/sample_messengers_media.h"
 #include "testing/scratch_dir.h"
 
 namespace zq {
