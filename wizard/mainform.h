@@ -28,6 +28,7 @@
 #include "selection/result_tree.h"
 #include "ui/folder_picker.h"
 #include "ui/text_box.h"
+#include "ui/tray_icon.h"
 #include "ui/wrapped_link.h"
 #include "wizard/auto_run.h"
 #include "wizard/program_areas.h"
@@ -63,6 +64,8 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   void setActivePage(Page page);
   bool isCancelled() const { return cancelled_; }
   bool busy() const { return busy_; }
+  // The window is hidden to the notification area (or minimised).
+  bool inTray() const { return inTray_; }
   const Settings& settings() const { return settings_; }
   const std::u16string& archiveFileName() const { return archiveFileName_; }
   const std::u16string& archivePath() const { return archivePath_; }
@@ -228,6 +231,7 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   static void onClose(Fl_Widget*, void* form);
 
   std::unique_ptr<Tdir> folderPicker_;  // made at the first Browse
+  TrayIcon tray_;
   AutoRunSetup setup_;
   Edition edition_;
   bool automatedStart_;  // "-auto" on the command line

@@ -137,13 +137,15 @@ void Tmainform::updateSchedule() {}
 void Tmainform::traybuttonClick() {
   if (inTray_) return;
   // Without a notification area the window is minimised; the run goes on.
-  iconize();
+  tray_.onRestored([this] { inTray_ = false; });
+  tray_.hideToTray(this, wideToUtf8(editionTexts(edition_).title));
+  inTray_ = tray_.state() != TrayIcon::State::Normal;
 }
 
 void Tmainform::restoreFromTray() {
   if (!inTray_) return;
   inTray_ = false;
-  show();
+  tray_.restore();
 }
 
 Tdir& Tmainform::folderPicker() {

@@ -54,6 +54,18 @@ void pictureTheSearch(void* data) {
   }
 }
 
+// A timer that clicks "Minimize to System Tray" as soon as the run is in
+// progress.
+void clickTrayWhenRunning(void* data) {
+  auto* form = static_cast<Tmainform*>(data);
+  if (form->busy()) {
+    gui::click(form->traybutton);
+    EXPECT_TRUE(form->inTray());
+  } else {
+    Fl::repeat_timeout(0.01, clickTrayWhenRunning, data);
+  }
+}
+
 // A timer that clicks Cancel as soon as the run is in progress.
 void clickCancelWhenRunning(void* data) {
   auto* form = static_cast<Tmainform*>(data);
@@ -377,6 +389,25 @@ TEST_F(MainformTest, CancelAsksFirstAndStopsARun) {
   EXPECT_TRUE(form->lastRun().result.cancelled);
   EXPECT_FALSE(form->shown());
   EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\QuilloTransferArchive.exe")));
+}
+
+// The tray button hides the window while the run goes on (to the
+// notification area, or minimised where there is none); the end of the run
+// brings it back.
+TEST_F(MainformTest, TrayButtonHidesTheWindowWhileTheRunGoesOn) {
+  saveDocumentsChoice(Edition::Transfer, [](Settings& s) { s.destinationPath = u"C:\\Backups"; });
+  put(u"C:\\users\\alice\\Documents\\Big.bin", std::string(8 << 20, 'x'));
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Ready);
+  EXPECT_FALSE(form->traybutton->visible());
+  Fl::add_timeout(0.01, clickTrayWhenRunning, form.get());
+  const TimerGuard guard{clickTrayWhenRunning, form.get()};
+  gui::click(form->next);
+  ASSERT_TRUE(runEnded(*form));
+  EXPECT_TRUE(form->lastRun().succeeded());
+  EXPECT_FALSE(form->inTray());
+  EXPECT_TRUE(form->shown());
+  EXPECT_FALSE(form->traybutton->visible());
 }
 
 TEST_F(MainformTest, RestartKeepsTheChoices) {
