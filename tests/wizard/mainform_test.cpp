@@ -166,7 +166,7 @@ TEST_F(MainformTest, WalksThePagesToAnArchive) {
     EXPECT_EQ(form->label(), std::string(backup ? "Zarvo Backup Prime" : "Quillo Transfer Prime 3.2"));
     gui::saveScreenshot(form.get(), shot + "1-welcome");
 
-    gui::click(form->next);
+    gui::pressKey(FL_Enter);  // Next is the default button
     EXPECT_EQ(form->activePage(), Page::Programs);
     gui::saveScreenshot(form.get(), shot + "2-programs");
 
