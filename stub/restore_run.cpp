@@ -10,6 +10,7 @@
 #include "core/known_folders.h"
 #include "core/masks.h"
 #include "core/paths.h"
+#include "core/shortened_path.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
 #include "programs/location_tags.h"
@@ -292,26 +293,7 @@ std::u16string RestoreRun::findEntryFileName(std::u16string_view tag) const {
 }
 
 std::u16string RestoreRun::shortenPath(std::u16string_view path, std::u16string_view prefix) {
-  const int available = kProgressLineWidth - view_.textWidth(prefix);
-  if (path.empty() || view_.textWidth(path) <= available) return std::u16string(path);
-  const auto fits = [&](size_t from) {  // from: 0-based start of the tail
-    return view_.textWidth(u"..." + std::u16string(path.substr(from))) <= available;
-  };
-  // The tail only gets narrower as it starts later: find the first start that fits.
-  size_t low = 1, high = path.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (fits(middle)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  // `low` is the 0-based start; cut one character earlier, at a "\" when
-  // there is one from there on.
-  const size_t from = low - 1;
-  const size_t slash = path.find(u'\\', from);
-  return u"..." + std::u16string(path.substr(slash != std::u16string_view::npos ? slash : from));
+  return shortenPathToFit(path, kProgressLineWidth - view_.textWidth(prefix), view_);
 }
 
 // ---------------------------------------------------------------- runs

@@ -140,9 +140,9 @@ void Tmainform::buildWelcomePage() {
 void Tmainform::buildProgramsPage() {
   beginPage(Page::Programs);
   Label2 = title(kTop, u"Program and File Selection");
-  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, 190, edition_);
+  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, 190, settings_, edition_);
   programsArea->end();
-  manualArea = makeManualArea(kLeft, kTop + 230, kWidth, 130, edition_);
+  manualArea = makeManualArea(kLeft, kTop + 230, kWidth, kFootY - kTop - 238, settings_, edition_);
   manualArea->end();
   Label1 = foot(u"Click 'Next' to continue.");
   pages[pageIndex(Page::Programs)]->end();
