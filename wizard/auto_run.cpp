@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "collectors/aim.h"
 #include "core/console_view.h"
@@ -12,6 +13,7 @@
 #include "core/machine_choice.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "delivery/ftp_upload.h"
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/manual_selection.h"
@@ -23,8 +25,6 @@ namespace zq {
 namespace {
 
 constexpr std::u16string_view kNoDestinationText = u"You haven't chosen a destination path!";
-constexpr std::u16string_view kNoFtpYetText =
-    u"Sending the archive to an FTP server is not available in this version.";
 constexpr std::u16string_view kNoDiscYetText =
     u"Burning the archive to a CD or DVD is not available in this version.";
 
@@ -98,6 +98,18 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   return out;
 }
 
+FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName) {
+  FtpTarget target;
+  target.server = settings.ftpServer;
+  target.port = settings.ftpPort;
+  target.userName = settings.ftpUserName;
+  target.password = settings.ftpPassword;
+  target.folder = settings.ftpDirectory;
+  target.fileName = std::u16string(archiveFileName);
+  target.passive = settings.ftpPassive;
+  return target;
+}
+
 AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   const Edition edition = setup.edition;
   const LocalDateTime today = setup.clock ? setup.clock() : localNow();
@@ -109,7 +121,7 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
 
   switch (prepared.destination) {
     case DestinationKind::Ftp:
-      return refuse(edition, view, kNoFtpYetText);
+      break;
     case DestinationKind::Disc:
       return refuse(edition, view, kNoDiscYetText);
     case DestinationKind::Drive:
@@ -168,6 +180,14 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
     saveSettings(settings, edition, options);
   };
   if (setup.clock) job.clock = setup.clock;
+
+  std::unique_ptr<FtpUpload> upload;
+  if (prepared.destination == DestinationKind::Ftp) {
+    upload = std::make_unique<FtpUpload>(ftpTarget(settings, prepared.archiveFileName),
+                                         setup.stubPath, view);
+    if (setup.ftpTimeLimit.count() > 0) upload->timeLimit = setup.ftpTimeLimit;
+    job.upload = upload.get();
+  }
 
   AutoRunOutcome out;
   out.ran = true;
