@@ -12,8 +12,10 @@
 #include "archive/backup_run.h"
 #include "testing/ftp_test_server.h"
 #include "testing/recording_view.h"
+#include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
 #include "wizard/auto_run.h"
+#include "wizard/build_edition.h"
 
 namespace zq {
 namespace {
@@ -293,6 +295,50 @@ TEST_F(FtpRunTest, BigArchiveIsRenamedToItsCompanionAndTheStubFollows) {
     EXPECT_EQ(sent[10], "STOR Home.exe");
     fs::remove(root_ + "/uploads/HomeData.dat");
   }
+}
+
+// The program itself, as the scheduled task starts it: the upload in both
+// modes is the archive the restore program opens and restores, and a failed
+// upload says so in the exit status.
+TEST_F(FtpRunTest, ProgramUploadsAnArchiveThatRestores) {
+  const std::string wizard = std::string(ZQ_PROGRAM_DIR) + "/zarvoquilloprime";
+  const Edition edition = builtEdition();
+  const std::string notes = readHost(host(u"C:\\users\\alice\\Documents\\Notes.txt"));
+  ASSERT_FALSE(notes.empty());
+  for (bool passive : {true, false}) {
+    FtpTestServer server(options());
+    ASSERT_TRUE(server.ready());
+    ASSERT_TRUE(saveSettings(ftpSettings(server.port(), passive), edition));
+    const ProgramRun run = runProgram({wizard, "-auto", "--machine", prefix_});
+    ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+    EXPECT_NE(run.out.find("located here:\nuploads/Home.exe on 127.0.0.1\n"), std::string::npos)
+        << run.out;
+
+    const std::string archive = root_ + "/uploads/Home.exe";
+    fs::permissions(archive, fs::perms::owner_exec, fs::perm_options::add);
+    const ProgramRun check = runProgram({archive, "--check", "--machine", prefix_});
+    EXPECT_EQ(check.exitCode, 0) << check.out << check.err;
+    const std::u16string target = passive ? u"C:\\RestoredPassive" : u"C:\\RestoredActive";
+    const ProgramRun restore =
+        runProgram({archive, "--target", wideToUtf8(target), "--machine", prefix_});
+    EXPECT_EQ(restore.exitCode, 0) << restore.out << restore.err;
+    bool restored = false;
+    for (const auto& entry : fs::recursive_directory_iterator(host(target))) {
+      if (entry.path().filename() == "Notes.txt") restored = readHost(entry.path()) == notes;
+    }
+    EXPECT_TRUE(restored) << passive;
+  }
+
+  FtpTestServer server(options());
+  ASSERT_TRUE(server.ready());
+  Settings wrong = ftpSettings(server.port(), true);
+  wrong.ftpPassword = u"guess";
+  ASSERT_TRUE(saveSettings(wrong, edition));
+  const ProgramRun failed = runProgram({wizard, "-auto", "--machine", prefix_});
+  EXPECT_EQ(failed.exitCode, 1);
+  EXPECT_NE(failed.out.find("\nFTP Server responded: Bad username or password.\n"),
+            std::string::npos)
+      << failed.out;
 }
 
 }  // namespace
