@@ -74,6 +74,33 @@ TEST(FtpReplies, LocationNamesFolderFileAndServer) {
   EXPECT_EQ(ftpLocation(u"/up/", u"Home.exe", u"h"), u"/up/Home.exe on h");
 }
 
+// Settings that would end a command line early are refused before any
+// connection is tried (the port here has nobody listening: an attempt would
+// fail with another text).
+TEST(FtpSettings, LineBreaksAreRefusedBeforeAnythingIsSent) {
+  const std::u16string breaks[] = {u"\r", u"\n", std::u16string(1, u'\0')};
+  for (int field = 0; field < 5; ++field) {
+    for (const std::u16string& cut : breaks) {
+      FtpTarget target;
+      target.server = u"127.0.0.1";
+      target.port = u"1";
+      target.userName = u"alice";
+      target.password = u"secret";
+      target.folder = u"uploads";
+      target.fileName = u"Home.exe";
+      std::u16string* texts[] = {&target.server, &target.userName, &target.password,
+                                 &target.folder, &target.fileName};
+      *texts[field] += cut + u"DELE other.exe";
+      RecordingView view;
+      FtpUpload upload(target, "/nonexistent/stub.dat", view);
+      int64_t stubSize = -1;
+      EXPECT_FALSE(upload.open(stubSize)) << field;
+      EXPECT_EQ(upload.errorText(), kFtpLineBreakText) << field;
+      EXPECT_TRUE(view.events.empty()) << field;
+    }
+  }
+}
+
 std::vector<std::string> lines(const std::string& text) {
   std::vector<std::string> out;
   std::istringstream in(text);
