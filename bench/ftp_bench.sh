@@ -8,7 +8,8 @@
 #   local+curl:  zarvoquilloprime -auto to a local folder, then curl -T of that
 #                archive to the same server
 #   curl:        curl -T of the same local archive alone
-# and checks that the uploaded archive equals the local one byte for byte.
+# and checks that an upload equals a local archive of the same computer byte
+# for byte.
 set -euo pipefail
 cd "$(dirname "$0")/.."
 
@@ -23,7 +24,7 @@ mkdir -p "$work/ftp"
 python3 bench/make_corpus.py ${ZQ_BENCH_SMALL:+--small} --out "$work/corpus" >/dev/null
 for pc in up local; do
   "$bin/make-sample-machine" "$work/$pc" >/dev/null
-  cp -r "$work/corpus" "$work/$pc/drive_c/users/alice/Documents/corpus"
+  cp -a "$work/corpus" "$work/$pc/drive_c/users/alice/Documents/corpus"
 done
 
 /usr/bin/python3 testing/ftp_server.py --root "$work/ftp" >"$work/port" 2>/dev/null &
@@ -42,9 +43,15 @@ local_run() { "$bin/zarvoquilloprime" -auto --machine "$work/local" >/dev/null; 
 curl_put() { curl -sS -T "$archive" "$url"; }
 local_curl() { local_run && curl_put; }
 
+# The upload equals a local archive of the same computer. The first run
+# reads every file once, so both runs record the same access times.
 upload
+"$bin/ftp-bench-settings" "$work/up" drive 'C:\Check'
+"$bin/zarvoquilloprime" -auto --machine "$work/up" >/dev/null
+"$bin/ftp-bench-settings" "$work/up" ftp "$port"
+upload
+cmp "$work/ftp/Bench.exe" "$work/up/drive_c/Check/Bench.exe"
 local_run
-cmp "$work/ftp/Bench.exe" "$archive"
 echo "archive: $(stat -c %s "$archive") bytes from $(du -sb "$work/corpus" | cut -f1) bytes of corpus"
 
 seconds() {
