@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "collectors/aim.h"
 #include "core/console_view.h"
@@ -12,7 +13,11 @@
 #include "core/machine_choice.h"
 #include "core/paths.h"
 #include "core/text.h"
+<<<<<<< HEAD
+#include "delivery/ftp_upload.h"
+=======
 #include "core/typed_path.h"
+>>>>>>> main
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/manual_selection.h"
@@ -24,8 +29,6 @@ namespace zq {
 namespace {
 
 constexpr std::u16string_view kNoDestinationText = u"You haven't chosen a destination path!";
-constexpr std::u16string_view kNoFtpYetText =
-    u"Sending the archive to an FTP server is not available in this version.";
 constexpr std::u16string_view kNoDiscYetText =
     u"Burning the archive to a CD or DVD is not available in this version.";
 
@@ -100,7 +103,30 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   return out;
 }
 
+<<<<<<< HEAD
+FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName) {
+  FtpTarget target;
+  target.server = settings.ftpServer;
+  target.port = settings.ftpPort;
+  target.userName = settings.ftpUserName;
+  target.password = settings.ftpPassword;
+  target.folder = settings.ftpDirectory;
+  target.fileName = std::u16string(archiveFileName);
+  target.passive = settings.ftpPassive;
+  return target;
+}
+
+AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
+  const Edition edition = setup.edition;
+  const LocalDateTime today = setup.clock ? setup.clock() : localNow();
+  Settings settings;
+  settings.checkedTypes = initialFileTypeChecks();
+  loadSettings(settings, edition);
+  view.setInfoText(u"");
+  const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
+=======
 std::string programHostFolder() { return runningProgramFolder(); }
+>>>>>>> main
 
 bool installedSetup(AutoRunSetup& setup, std::string& problem) {
   const std::string folder = runningProgramFolder();
@@ -118,7 +144,7 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   const Edition edition = setup.edition;
   switch (prepared.destination) {
     case DestinationKind::Ftp:
-      return refuse(edition, view, kNoFtpYetText);
+      break;
     case DestinationKind::Disc:
       return refuse(edition, view, kNoDiscYetText);
     case DestinationKind::Drive:
@@ -153,6 +179,14 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   job.saveSettings = hooks.saveSettings;
   job.updateSchedule = hooks.updateSchedule;
   if (setup.clock) job.clock = setup.clock;
+
+  std::unique_ptr<FtpUpload> upload;
+  if (prepared.destination == DestinationKind::Ftp) {
+    upload = std::make_unique<FtpUpload>(ftpTarget(settings, prepared.archiveFileName),
+                                         setup.stubPath, view);
+    if (setup.ftpTimeLimit.count() > 0) upload->timeLimit = setup.ftpTimeLimit;
+    job.upload = upload.get();
+  }
 
   AutoRunOutcome out;
   out.ran = true;
