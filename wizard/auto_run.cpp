@@ -13,11 +13,8 @@
 #include "core/machine_choice.h"
 #include "core/paths.h"
 #include "core/text.h"
-<<<<<<< HEAD
-#include "delivery/ftp_upload.h"
-=======
 #include "core/typed_path.h"
->>>>>>> main
+#include "delivery/ftp_upload.h"
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/manual_selection.h"
@@ -103,7 +100,6 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   return out;
 }
 
-<<<<<<< HEAD
 FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName) {
   FtpTarget target;
   target.server = settings.ftpServer;
@@ -116,17 +112,7 @@ FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileNam
   return target;
 }
 
-AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
-  const Edition edition = setup.edition;
-  const LocalDateTime today = setup.clock ? setup.clock() : localNow();
-  Settings settings;
-  settings.checkedTypes = initialFileTypeChecks();
-  loadSettings(settings, edition);
-  view.setInfoText(u"");
-  const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
-=======
 std::string programHostFolder() { return runningProgramFolder(); }
->>>>>>> main
 
 bool installedSetup(AutoRunSetup& setup, std::string& problem) {
   const std::string folder = runningProgramFolder();
