@@ -84,7 +84,8 @@ Tstubform::Tstubform(ArchiveReader& reader, FolderPicker picker)
       list_(buildRestoreList(reader.trailer())),
       pages_(isBackupEdition(reader.trailer().productname)),
       window_(kWidth, kHeight) {
-  setLabel(&window_, wizardTitle(product_));
+  // A window caption is shown as it is ("@" included).
+  window_.copy_label(wideToUtf8(wizardTitle(product_)).c_str());
   window_.callback(call<&Tstubform::closeBox>, this);
 
   buildTabs();
