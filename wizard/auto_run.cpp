@@ -8,6 +8,7 @@
 
 #include "collectors/aim.h"
 #include "core/console_view.h"
+#include "core/event_loop.h"
 #include "core/machine.h"
 #include "core/machine_choice.h"
 #include "core/paths.h"
@@ -18,6 +19,7 @@
 #include "selection/searched_files.h"
 #include "selection/tree_zvb.h"
 #include "wizard/build_edition.h"
+#include "wizard/disc_destination.h"
 
 namespace zq {
 namespace {
@@ -25,8 +27,7 @@ namespace {
 constexpr std::u16string_view kNoDestinationText = u"You haven't chosen a destination path!";
 constexpr std::u16string_view kNoFtpYetText =
     u"Sending the archive to an FTP server is not available in this version.";
-constexpr std::u16string_view kNoDiscYetText =
-    u"Burning the archive to a CD or DVD is not available in this version.";
+constexpr std::u16string_view kNoBurnerText = u"You haven't chosen a CD/DVD burner!";
 
 std::u16string failureHeadline(Edition edition) {
   return edition == Edition::Backup ? u"Unable to complete backup."
@@ -111,10 +112,18 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
     case DestinationKind::Ftp:
       return refuse(edition, view, kNoFtpYetText);
     case DestinationKind::Disc:
-      return refuse(edition, view, kNoDiscYetText);
+      break;
     case DestinationKind::Drive:
       if (settings.destinationPath.empty()) return refuse(edition, view, kNoDestinationText);
       break;
+  }
+
+  // The disc page as the wizard fills it at creation, with the remembered
+  // writer; a computer without one cannot burn.
+  DiscDestination disc;
+  if (prepared.destination == DestinationKind::Disc) {
+    disc = openDiscDestination(settings, setup.burnerProgram, currentEventLoop());
+    if (disc.lists.drive < 0) return refuse(edition, view, kNoBurnerText);
   }
 
   // A file-type group is selected: the tree the user left at the last
@@ -168,6 +177,10 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
     saveSettings(settings, edition, options);
   };
   if (setup.clock) job.clock = setup.clock;
+  if (disc.burner) {
+    job.burnArchive = discBurnStep(*disc.burner, discChoice(disc, settings), setup.programFolder);
+  }
+  if (setup.companionThreshold > 0) job.companionThreshold = setup.companionThreshold;
 
   AutoRunOutcome out;
   out.ran = true;

@@ -5,6 +5,7 @@
 // no window); the exit status says whether the run succeeded.
 #pragma once
 
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -52,6 +53,11 @@ struct AutoRunSetup {
   std::u16string programFolder;
   // The clock for the date stamp and the log; the host's local time when empty.
   std::function<LocalDateTime()> clock;
+  // The burning tool run for the disc destination.
+  std::string burnerProgram = "xorriso";
+  // Where the archive body moves to a companion file; 0 keeps the run's
+  // own 4 GiB (tests lower it).
+  int64_t companionThreshold = 0;
   // The collectors this build has, by catalogue row.
   CollectorTable collectors = programCollectors();
 };
