@@ -32,7 +32,11 @@ std::vector<std::string> writeArguments(const WriteSettings& s, bool measure) {
   }
   args.insert(args.end(), {s.importLastSession ? "-dev" : "-outdev", s.address});
   args.insert(args.end(), {"-close", "off"});
-  if (s.writeSpeed > 0) args.insert(args.end(), {"-speed", std::to_string(s.writeSpeed) + "k"});
+  // An image file is written as fast as it goes (the tool would slow it to
+  // the speed asked for).
+  if (s.writeSpeed > 0 && !isPseudoDrive(s.address)) {
+    args.insert(args.end(), {"-speed", std::to_string(s.writeSpeed) + "k"});
+  }
   for (const ImageFile& f : s.files) args.insert(args.end(), {"-map", f.hostPath, "/" + f.name});
   if (measure) {
     args.insert(args.end(), {"-print_size", "-tell_media_space", "-rollback_end"});

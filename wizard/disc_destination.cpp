@@ -6,7 +6,7 @@
 
 namespace zq {
 
-DiscDestination openDiscDestination(const Settings& settings, const std::string& program,
+DiscDestination openDiscDestination(Settings& settings, const std::string& program,
                                     EventLoop& loop) {
   DiscDestination out;
   out.burner = std::make_unique<DiscBurner>(loop, program);
@@ -17,6 +17,9 @@ DiscDestination openDiscDestination(const Settings& settings, const std::string&
     out.lists.speed = selectSpeed(settings.burnSpeed, out.lists.speeds.size());
     out.lists.drive = selectDrive(out.lists.devices, remembered);
   }
+  const BurnerLists& lists = out.lists;
+  if (lists.drive >= 0) settings.burnDevice = utf8ToWide(lists.devices[static_cast<size_t>(lists.drive)]);
+  if (lists.speed >= 0) settings.burnSpeed = speedFactorAt(lists.speed);
   return out;
 }
 

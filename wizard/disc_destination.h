@@ -28,8 +28,9 @@ struct DiscDestination {
 // What the wizard does at creation for the disc page: device access, the
 // remembered "stdio:" pseudo-drive added after the real drives, both lists
 // filled, then the remembered writer and speed selected (the first entries
-// when they are not offered). `program` is the burning tool to run.
-DiscDestination openDiscDestination(const Settings& settings, const std::string& program,
+// when they are not offered). The settings then hold what the lists show,
+// as the page's controls would. `program` is the burning tool to run.
+DiscDestination openDiscDestination(Settings& settings, const std::string& program,
                                     EventLoop& loop);
 
 // The page's choices at the lists' positions.
