@@ -4,7 +4,7 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          googletest libbenchmark-dev zlib1g-dev ccache)
+          googletest libbenchmark-dev zlib1g-dev ccache xorriso)
 
 missing=()
 for p in "${packages[@]}"; do
