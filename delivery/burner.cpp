@@ -92,16 +92,19 @@ void DiscBurner::addPseudoDrive(const std::string& fullName) {
 bool DiscBurner::selectDevice(const std::string& fullName) {
   selected_.clear();
   disc_ = DiscInfo{};
-  if (!initialized_ ||
-      std::find(devices_.begin(), devices_.end(), fullName) == devices_.end()) {
+  if (!initialized_ || std::find(devices_.begin(), devices_.end(), fullName) == devices_.end()) {
     return false;
   }
   lines_.clear();
   std::vector<std::string> args = kCommonStart;
-  args.insert(args.end(),
-              {"-outdev", driveAddress(fullName), "-list_speeds", "-tell_media_space"});
+  args.insert(args.end(), {"-outdev", driveAddress(fullName), "-list_speeds", "-tell_media_space"});
   const ProcessEnd end = BurnerProcess::runToEnd(loop_, tool(args), lines_);
-  if (!end.started || end.exitCode != 0) return false;
+  // A drive without a medium may end the query with a complaint; what it
+  // said about itself still counts.
+  const bool answered = std::any_of(lines_.begin(), lines_.end(), [](const std::string& line) {
+    return line.rfind("Drive current", 0) == 0;
+  });
+  if (!end.started || (end.exitCode != 0 && !answered)) return false;
   disc_ = parseDiscInfo(lines_);
   selected_ = fullName;
   write_.address = driveAddress(fullName);
@@ -115,7 +118,9 @@ bool DiscBurner::startErase(std::function<void(bool withError)> done) {
   if (write_.writeSpeed > 0) {
     args.insert(args.end(), {"-speed", std::to_string(write_.writeSpeed) + "k"});
   }
-  args.insert(args.end(), {"-blank", "fast"});
+  // Used rewritable media are blanked quickly, unformatted ones that need
+  // it are formatted, blank ones are left alone.
+  args.insert(args.end(), {"-blank", "as_needed"});
   lines_.clear();
   aborted_ = false;
   process_ = std::make_unique<BurnerProcess>(loop_);
@@ -184,9 +189,9 @@ bool DiscBurner::startWriting(std::function<void(const std::string& error)> done
         if (end.exitCode != 0) {
           error = problemText(lines_);
           if (error.empty()) {
-            error = end.signal != 0 ? "The writer was stopped."
-                                    : "The writer ended with status " +
-                                          std::to_string(end.exitCode) + ".";
+            error = end.signal != 0
+                        ? "The writer was stopped."
+                        : "The writer ended with status " + std::to_string(end.exitCode) + ".";
           }
         } else {
           bytesWritten_ = imageSectors_ * 2048;

@@ -80,8 +80,8 @@ class DiscBurner {
   void setImportLastSession(bool on) { write_.importLastSession = on; }
   void setEjectAfterWrite(bool on) { write_.ejectAfterWrite = on; }
 
-  // Quick erase of the selected drive's medium, in the background. `done`
-  // is told whether the tool reported a problem. False when it did not start.
+  // Quick erase (or the formatting a medium needs first) of the selected drive's medium, in the
+  // background. `done` is told whether the tool reported a problem. False when it did not start.
   bool startErase(std::function<void(bool withError)> done);
 
   // A new, empty image; then the files of its root.

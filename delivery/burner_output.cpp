@@ -48,7 +48,8 @@ std::vector<std::string> quoted(std::string_view s) {
 
 bool containsNoCase(std::string_view text, std::string_view word) {
   auto it = std::search(text.begin(), text.end(), word.begin(), word.end(), [](char a, char b) {
-    return std::tolower(static_cast<unsigned char>(a)) == std::tolower(static_cast<unsigned char>(b));
+    return std::tolower(static_cast<unsigned char>(a)) ==
+           std::tolower(static_cast<unsigned char>(b));
   });
   return it != text.end();
 }
@@ -60,8 +61,7 @@ bool DiscInfo::cdFamily() const { return !present || type.rfind("CD", 0) == 0; }
 bool DiscInfo::erasable() const {
   if (!present) return false;
   return type.find("RW") != std::string::npos || type.find("RAM") != std::string::npos ||
-         type.find("BD-RE") != std::string::npos ||
-         type.find("overwriteable") != std::string::npos;
+         type.find("BD-RE") != std::string::npos || type.find("overwriteable") != std::string::npos;
 }
 
 std::vector<DriveAddress> parseDriveList(const std::vector<std::string>& lines) {
@@ -134,8 +134,8 @@ bool isFinalizingLine(std::string_view line) {
 std::string problemText(const std::vector<std::string>& lines) {
   for (const std::string& line : lines) {
     // "libburn : SORRY : Cannot write ...", "xorriso : FAILURE : ..."
-    for (std::string_view severity : {" : SORRY : ", " : FAILURE : ", " : FATAL : ",
-                                      " : ABORT : "}) {
+    for (std::string_view severity :
+         {" : SORRY : ", " : FAILURE : ", " : FATAL : ", " : ABORT : "}) {
       const size_t at = line.find(severity);
       if (at != std::string::npos) return std::string(trim(line.substr(at + severity.size())));
     }

@@ -27,8 +27,8 @@ class DiscStep {
   DiscOutcome run() {
     view_.setInfoText(u"");
     if (!burner_.selectDevice(request_.device)) {
-      return fail(std::u16string(kBurnStartFailedText), "the writer " + request_.device +
-                                                            " could not be asked for its medium");
+      return fail(std::u16string(kBurnStartFailedText),
+                  "the writer " + request_.device + " could not be asked for its medium");
     }
     burner_.newImage();
     view_.setProgressBar(0);
@@ -176,8 +176,7 @@ class DiscStep {
 
 }  // namespace
 
-DiscOutcome burnArchive(DiscBurner& burner, const DiscBurnRequest& request,
-                            ProgressView& view) {
+DiscOutcome burnArchive(DiscBurner& burner, const DiscBurnRequest& request, ProgressView& view) {
   return DiscStep(burner, request, view).run();
 }
 

@@ -17,8 +17,8 @@ inline constexpr std::u16string_view kBurnStartFailedText =
     u"Unable to burn the CD/DVD.\nPlease insert a new CD or DVD and try again.";
 
 struct DiscBurnRequest {
-  std::string device;    // full name of the writer at the list's position
-  int speedFactor = 1;   // the speed table's value at the speed list's position
+  std::string device;   // full name of the writer at the list's position
+  int speedFactor = 1;  // the speed table's value at the speed list's position
   bool eraseDisc = false;
   bool eject = false;
   // Windows path of the program's folder, where "autorun.inf" is written.
@@ -32,7 +32,6 @@ struct DiscBurnRequest {
 };
 
 // Runs the disc step on `burner` (already initialised, its lists filled).
-DiscOutcome burnArchive(DiscBurner& burner, const DiscBurnRequest& request,
-                            ProgressView& view);
+DiscOutcome burnArchive(DiscBurner& burner, const DiscBurnRequest& request, ProgressView& view);
 
 }  // namespace zq

@@ -18,7 +18,8 @@ std::vector<std::u16string> speedEntries(int64_t maxWriteSpeed, bool cdFamily) {
   size_t last = 0;
   while (last < kSpeedTable.size() - 1 && x >= kSpeedTable[last + 1]) ++last;
   std::vector<std::u16string> out;
-  for (size_t i = 0; i <= last; ++i) out.push_back(utf8ToWide(std::to_string(kSpeedTable[i])) + u"X");
+  for (size_t i = 0; i <= last; ++i)
+    out.push_back(utf8ToWide(std::to_string(kSpeedTable[i])) + u"X");
   return out;
 }
 

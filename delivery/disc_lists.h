@@ -14,8 +14,14 @@
 
 namespace zq {
 
+// What the page says without writers, and what the ready page says when
+// none is chosen.
+inline constexpr std::u16string_view kNoBurnersText =
+    u"There are no CD/DVD burners available on this computer.";
+inline constexpr std::u16string_view kNoBurnerChosenText = u"You haven't chosen a CD/DVD burner!";
+
 // The write speeds offered, as multiples of the medium's single speed.
-inline constexpr std::array<int, 17> kSpeedTable = {1,  2,  4,  8,  12,  16,  24,  32, 40,
+inline constexpr std::array<int, 17> kSpeedTable = {1,  2,  4,  8,  12, 16,  24,  32, 40,
                                                     48, 52, 64, 72, 80, 100, 150, 200};
 
 // One "X" in kB/s: the CD family's single speed, or that of DVD and later.
@@ -28,10 +34,10 @@ std::u16string driveDisplayName(std::string_view fullName);
 
 // The writer list and the speed list of the page.
 struct BurnerLists {
-  std::vector<std::string> devices;      // full names, as the burner lists them
-  std::vector<std::u16string> drives;    // shown texts, one per device
-  int drive = -1;                        // selected position, -1 none
-  std::vector<std::u16string> speeds;    // "1X", "2X", ...
+  std::vector<std::string> devices;    // full names, as the burner lists them
+  std::vector<std::u16string> drives;  // shown texts, one per device
+  int drive = -1;                      // selected position, -1 none
+  std::vector<std::u16string> speeds;  // "1X", "2X", ...
   int speed = -1;
 };
 

@@ -27,7 +27,6 @@ namespace {
 constexpr std::u16string_view kNoDestinationText = u"You haven't chosen a destination path!";
 constexpr std::u16string_view kNoFtpYetText =
     u"Sending the archive to an FTP server is not available in this version.";
-constexpr std::u16string_view kNoBurnerText = u"You haven't chosen a CD/DVD burner!";
 
 std::u16string failureHeadline(Edition edition) {
   return edition == Edition::Backup ? u"Unable to complete backup."
@@ -123,7 +122,7 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   DiscDestination disc;
   if (prepared.destination == DestinationKind::Disc) {
     disc = openDiscDestination(settings, setup.burnerProgram, currentEventLoop());
-    if (disc.lists.drive < 0) return refuse(edition, view, kNoBurnerText);
+    if (disc.lists.drive < 0) return refuse(edition, view, kNoBurnerChosenText);
   }
 
   // A file-type group is selected: the tree the user left at the last

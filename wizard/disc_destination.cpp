@@ -18,7 +18,8 @@ DiscDestination openDiscDestination(Settings& settings, const std::string& progr
     out.lists.drive = selectDrive(out.lists.devices, remembered);
   }
   const BurnerLists& lists = out.lists;
-  if (lists.drive >= 0) settings.burnDevice = utf8ToWide(lists.devices[static_cast<size_t>(lists.drive)]);
+  if (lists.drive >= 0)
+    settings.burnDevice = utf8ToWide(lists.devices[static_cast<size_t>(lists.drive)]);
   if (lists.speed >= 0) settings.burnSpeed = speedFactorAt(lists.speed);
   return out;
 }

@@ -72,10 +72,10 @@ TEST_F(DiscBurnTest, ImageHoldsArchiveCompanionAndAutorunUnderWindowsNames) {
   RecordingView view;
   const DiscOutcome out = burn(burner, r, view);
   ASSERT_TRUE(out.succeeded) << out.problem;
-  EXPECT_EQ(jolietNames(image_),
-            (std::vector<std::string>{"Quillo Transfer Archive of 31 January.exe",
-                                      "Quillo Transfer Archive of 31 JanuaryData.dat",
-                                      "autorun.inf"}));
+  EXPECT_EQ(
+      jolietNames(image_),
+      (std::vector<std::string>{"Quillo Transfer Archive of 31 January.exe",
+                                "Quillo Transfer Archive of 31 JanuaryData.dat", "autorun.inf"}));
   ASSERT_TRUE(testing::extractImage(image_, scratch_.sub("out")));
   EXPECT_EQ(extracted("Quillo Transfer Archive of 31 January.exe"), "MZ stub only");
   EXPECT_EQ(extracted("Quillo Transfer Archive of 31 JanuaryData.dat"), body);
@@ -115,6 +115,13 @@ TEST_F(DiscBurnTest, NextSessionKeepsEarlierFilesAndAddsOnlyItsOwnAutorun) {
   ASSERT_TRUE(testing::extractImage(image_, scratch_.sub("out")));
   EXPECT_EQ(extracted("Wednesday.exe"), "wednesday");
   EXPECT_EQ(extracted("autorun.inf"), "[autorun]\r\nopen=Tuesday.exe\r\nicon=myicon.ico\r\n");
+
+  // "Erase" ticked: an image file is rewritable, so it starts over.
+  fs::remove_all(programHost_ + "/autorun.inf.tmp");
+  DiscBurnRequest erase = request(u"Thursday.exe", "thursday");
+  erase.eraseDisc = true;
+  ASSERT_TRUE(burn(burner, erase, view).succeeded);
+  EXPECT_EQ(jolietNames(image_), (std::vector<std::string>{"Thursday.exe", "autorun.inf"}));
 }
 
 TEST_F(DiscBurnTest, CancelWhileWritingFailsWithoutAReasonAndKeepsTheEarlierSession) {
@@ -185,23 +192,38 @@ TEST_F(RecordedDriveTest, EraseOrAppendFollowsTheMediumAndTheChoice) {
     std::vector<std::string> blank;  // the erase calls
     std::string writeStart;          // how the write call addresses the drive
     std::string speed;               // its speed
+    bool eject = false;
   };
   const Case cases[] = {
       // Rewritable and "erase" ticked: a quick erase at s x 177, then a
       // fresh session at s x 176.4.
-      {"cd-rw-40x.txt", true, 40, {"-outdev /dev/sr0 -speed 7080k -blank fast"}, "-outdev", "7056k"},
+      {"cd-rw-40x.txt",
+       true,
+       40,
+       {"-outdev /dev/sr0 -speed 7080k -blank as_needed"},
+       "-outdev",
+       "7056k"},
       // Rewritable, kept: the new session takes over the earlier files.
       {"cd-rw-40x.txt", false, 40, {}, "-dev", "7056k"},
       // Write-once: never erased, nothing looked back at.
       {"cd-r.txt", true, 24, {}, "-outdev", "4233k"},
       {"cd-r.txt", false, 24, {}, "-outdev", "4233k"},
-      {"dvd+rw-16x.txt", true, 16, {"-outdev /dev/sr0 -speed 22160k -blank fast"}, "-outdev",
-       "22160k"},
+      {"dvd+rw-16x.txt",
+       true,
+       16,
+       {"-outdev /dev/sr0 -speed 22160k -blank as_needed"},
+       "-outdev",
+       "22160k",
+       true},
   };
+  tool_.write("write",
+              "xorriso : UPDATE : Writing:  150s  50.0%\n"
+              "xorriso : UPDATE : Closing track/session. Working since 1 seconds\n");
   for (const Case& c : cases) {
     DiscBurnRequest r = request(u"Home.exe", "home");
     r.eraseDisc = c.erase;
     r.speedFactor = c.factor;
+    r.eject = c.eject;
     RecordingView view;
     const DiscOutcome out = burnOn(c.medium, r, view);
     const std::string what = std::string(c.medium) + (c.erase ? " erase" : "");
@@ -212,6 +234,9 @@ TEST_F(RecordedDriveTest, EraseOrAppendFollowsTheMediumAndTheChoice) {
     EXPECT_EQ(writes[0].substr(0, writes[0].find(' ')), c.writeStart) << what;
     EXPECT_NE(writes[0].find("-speed " + c.speed), std::string::npos) << what << ": " << writes[0];
     EXPECT_NE(writes[0].find("-map " + r.archiveHostPath + " /Home.exe"), std::string::npos);
+    // The disc leaves the drive only after a good write.
+    EXPECT_EQ(writes[0].find("-commit_eject all") != std::string::npos, c.eject) << what;
+    EXPECT_EQ(view.texts(RecordingView::Kind::ProgressText).back(), u"Finalizing CD/DVD...");
   }
 }
 

@@ -16,8 +16,8 @@ inline const std::string kXorriso = "/usr/bin/xorriso";
 // The names in the image's root from its Joliet tree (Rock Ridge ignored),
 // in the tool's order; empty when the image cannot be read.
 inline std::vector<std::string> jolietNames(const std::string& image) {
-  const ProgramRun run =
-      runProgram({kXorriso, "-no_rc", "-read_fs", "norock", "-indev", "stdio:" + image, "-ls", "/"});
+  const ProgramRun run = runProgram(
+      {kXorriso, "-no_rc", "-read_fs", "norock", "-indev", "stdio:" + image, "-ls", "/"});
   std::vector<std::string> names;
   size_t at = 0;
   while (at < run.out.size()) {

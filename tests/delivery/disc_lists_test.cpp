@@ -28,8 +28,7 @@ TEST(BurnerLists, WritersAndTheFirstWritersSpeeds) {
       // 22160 kB/s with a DVD is 16 DVD speeds...
       {"dvd+rw-16x.txt", speeds({1, 2, 4, 8, 12, 16})},
       // ... and without a medium the CD unit applies: 126 rounds to 100X.
-      {"empty-drive-22160k.txt",
-       speeds({1, 2, 4, 8, 12, 16, 24, 32, 40, 48, 52, 64, 72, 80, 100})},
+      {"empty-drive-22160k.txt", speeds({1, 2, 4, 8, 12, 16, 24, 32, 40, 48, 52, 64, 72, 80, 100})},
       // Below 2X after rounding: one entry.
       {"slow-cd-r.txt", speeds({1})},
   };
@@ -41,10 +40,9 @@ TEST(BurnerLists, WritersAndTheFirstWritersSpeeds) {
     ASSERT_TRUE(burner.initialize());
     burner.addPseudoDrive("stdio:/tmp/disc,1.iso");
     const BurnerLists lists = fillBurnerLists(burner);
-    EXPECT_EQ(lists.devices,
-              (std::vector<std::string>{"/dev/sr0,HL-DT-ST DVDRAM GH24NSB0",
-                                        "/dev/sr1,TSSTcorp CDDVDW SH-224DB",
-                                        "stdio:/tmp/disc,1.iso"}));
+    EXPECT_EQ(lists.devices, (std::vector<std::string>{"/dev/sr0,HL-DT-ST DVDRAM GH24NSB0",
+                                                       "/dev/sr1,TSSTcorp CDDVDW SH-224DB",
+                                                       "stdio:/tmp/disc,1.iso"}));
     EXPECT_EQ(lists.drives, (std::vector<std::u16string>{u"HL-DT-ST DVDRAM GH24NSB0",
                                                          u"TSSTcorp CDDVDW SH-224DB", u"1.iso"}));
     EXPECT_EQ(lists.drive, 0);

@@ -28,8 +28,7 @@ class FakeBurnerTool {
   // Plays a recorded answer file for one kind of question.
   void answer(const std::string& kind, const std::string& recorded) {
     std::filesystem::copy_file(std::string(ZQ_DELIVERY_TEST_DIR) + "/answers/" + recorded,
-                               dir_.sub(kind),
-                               std::filesystem::copy_options::overwrite_existing);
+                               dir_.sub(kind), std::filesystem::copy_options::overwrite_existing);
   }
   void write(const std::string& kind, const std::string& text) {
     std::ofstream(dir_.sub(kind), std::ios::trunc) << text;
