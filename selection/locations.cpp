@@ -1,8 +1,8 @@
 #include "selection/locations.h"
 
+#include "core/known_folders.h"
 #include "core/machine.h"
 #include "core/paths.h"
-#include "core/known_folders.h"
 #include "core/strings.h"
 #include "core/text.h"
 
@@ -29,10 +29,13 @@ size_t locationPrefixLength(std::u16string_view path, std::u16string_view locati
 
 LocationFolders LocationFolders::ofCurrentMachine() {
   LocationFolders result;
-  result.folders = {programFilesFolder(), desktopFolder(),   appDataFolder(),
-                    localAppDataFolder(), documentsFolder(), u""};
   // Systems before NT 5 have no user profile folder.
-  if (currentMachine().version().major >= 5) result.folders[5] = profileFolder();
+  const bool hasProfile = currentMachine().version().major >= 5;
+  for (size_t i = 0; i < kSpecialLocationTags.size(); ++i) {
+    if (kSpecialLocationTags[i].specialFolder != profileFolder || hasProfile) {
+      result.folders[i] = kSpecialLocationTags[i].specialFolder();
+    }
+  }
   return result;
 }
 
@@ -54,7 +57,7 @@ Location locationOfFile(std::u16string_view path, const LocationFolders& folders
   Location result;
   for (size_t i = 0; i < folders.folders.size(); ++i) {
     if (relativeToLocation(path, folders.folders[i], result.relativeFolder)) {
-      result.tag = LocationFolders::kTags[i];
+      result.tag = kSpecialLocationTags[i].tag;
       return result;
     }
   }
@@ -69,7 +72,7 @@ Location locationOfItem(std::u16string_view path, const LocationFolders& folders
   for (size_t i = 0; i < folders.folders.size(); ++i) {
     const size_t n = locationPrefixLength(item, folders.folders[i]);
     if (n == kNoMatch) continue;
-    result.tag = LocationFolders::kTags[i];
+    result.tag = kSpecialLocationTags[i].tag;
     result.relativeFolder = item.substr(n);
     return result;
   }

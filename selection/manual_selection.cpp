@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "archive/catalogue_names.h"
-#include "collectors/catalogue.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -84,6 +83,10 @@ std::vector<std::u16string> ManualSelection::checkedItems() const {
     if (folderExists(item) || fileExists(item)) existing.push_back(item);
   }
   return existing;
+}
+
+std::u16string manualSelectionInfoText(Edition edition) {
+  return editionWording(u"Backing up manually selected files...", edition);
 }
 
 bool collectManualSelection(Entries& entries, const std::vector<std::u16string>& checkedItems) {

@@ -5,8 +5,8 @@
 
 #include "core/files.h"
 #include "core/paths.h"
-#include "core/registry_helpers.h"
-#include "core/known_folders.h"
+#include "programs/google_desktop_folders.h"
+#include "programs/media_player_folders.h"
 #include "stub/restore_helpers.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
@@ -17,9 +17,8 @@ void restoreGoogleDesktop(RestoreRun& run, std::string_view programName) {
   run.view().setInfoText(u"Restoring your Google Desktop files...");
   std::u16string index, gadgets;
   if (run.detectFolder()) {
-    constexpr std::u16string_view kKey = u"software\\google\\google desktop";
-    index = readUserRegString(kKey, u"data_dir", u"");
-    gadgets = readUserRegString(kKey, u"plugin_dir", u"");
+    index = googleDesktopIndexFolder();
+    gadgets = googleDesktopGadgetFolder();
   } else {
     index = chosenFolder(run, u"Google Desktop\\appdata");
     gadgets = chosenFolder(run, u"Google Desktop\\gadgets");
@@ -40,16 +39,14 @@ void restoreMediaPlayer(RestoreRun& run, std::string_view programName) {
   std::u16string data, skins, visualizations, libraries;
   bool installed = true;
   if (run.detectFolder()) {
-    const std::u16string program = belowSpecial(programFilesFolder(), u"Windows Media Player\\");
+    const std::u16string program = mediaPlayerProgramFolder();
     installed = !program.empty() && folderExists(program);
-    data = belowSpecial(appDataFolder(), u"Microsoft\\Media Player\\");
+    data = mediaPlayerDataFolder();
     skins = program + u"skins";
     visualizations = program + u"visualizations";
     // Without a rip folder on this computer the playlists go back to the
     // folder they came from (an empty base), under the usual target checks.
-    const std::u16string rip = readUserRegString(u"SOFTWARE\\Microsoft\\MediaPlayer\\Preferences",
-                                                 u"SavedTrackFoldersRipDir", u"");
-    if (!rip.empty()) libraries = addBackslash(rip) + u"playlists\\";
+    libraries = mediaPlayerPlaylistFolder();
   } else {
     const std::u16string player = chosenFolder(run, u"Windows Media Player\\");
     data = player + u"Appdata";

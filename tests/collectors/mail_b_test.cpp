@@ -8,11 +8,11 @@
 
 #include "collectors/eudora.h"
 #include "collectors/incredimail.h"
-#include "collectors/mail_b_folders.h"
 #include "collectors/mozilla_mail.h"
 #include "collectors/palm_desktop.h"
 #include "collectors/pocomail.h"
 #include "core/known_folders.h"
+#include "core/strings.h"
 #include "core/text.h"
 #include "testing/recording_entries.h"
 #include "testing/sample_mail_b.h"
@@ -408,23 +408,6 @@ TEST(PocoMail, AMissingMailFolderFails) {
   RecordingEntries entries;
   EXPECT_FALSE(collectPocoMail(entries));
   EXPECT_EQ(entries.errorText(), u"Unable to find PocoMail's data files!");
-}
-
-TEST(PocoMail, FolderValuesResolveAgainstTheDataFolder) {
-  const struct {
-    std::u16string value, expected;
-  } cases[] = {
-      {u"", u"C:\\Data\\"},
-      {u"M", u"C:\\Data\\"},
-      {u"Mail", u"C:\\Data\\Mail"},
-      {u"D:\\PocoMail\\Mail", u"D:\\PocoMail\\Mail"},
-      {u"\\\\server\\mail", u"\\\\server\\mail"},
-      {u"\\Mail", u"\\Mail"},
-  };
-  for (const auto& c : cases) {
-    EXPECT_EQ(resolvePocoFolder(u"C:\\Data\\", c.value), c.expected) << wideToUtf8(c.value);
-  }
-  EXPECT_EQ(resolvePocoFolder(u"C:\\Data", u"Mail"), u"C:\\Data\\Mail");
 }
 
 }  // namespace

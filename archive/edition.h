@@ -3,6 +3,7 @@
 // the application title also names the settings key and the scheduled task.
 #pragma once
 
+#include <string>
 #include <string_view>
 
 namespace zq {
@@ -19,5 +20,9 @@ constexpr std::u16string_view applicationTitle(Edition edition) {
   return edition == Edition::Backup ? std::u16string_view(u"Zarvo Backup Prime")
                                     : std::u16string_view(u"Quillo Transfer Prime");
 }
+
+// The backup edition's wording turned into the edition's: in the transfer
+// edition every "Backing up" becomes "Archiving".
+std::u16string editionWording(std::u16string_view backupText, Edition edition);
 
 }  // namespace zq

@@ -1,4 +1,4 @@
-#include "collectors/opera_folders.h"
+#include "programs/opera_folders.h"
 
 #include "core/files.h"
 #include "core/ini_file.h"
