@@ -136,13 +136,14 @@ TEST_F(DiscRunTest, FailedOrCancelledBurnsFailTheRunAndKeepTheEarlierArchive) {
   }
 }
 
-// The program as the scheduled task starts it: the archive on the image
-// restores byte for byte, and the next run adds a session beside it.
+// The program as the scheduled task starts it (headless, without a display):
+// the archive on the image restores byte for byte, and the next run adds a
+// session beside it.
 TEST_F(DiscRunTest, ProgramBurnsUnattendedAndAppendsTheNextRun) {
   const Edition edition = builtEdition();
   Settings saved = documentsToDisc("stdio:" + image_);
   ASSERT_TRUE(saveSettings(saved, edition));
-  const ProgramRun first = runProgram({kWizard, "-auto", "--machine", prefix_});
+  const ProgramRun first = runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
   ASSERT_EQ(first.exitCode, 0) << first.out << first.err;
   const std::string done = edition == Edition::Backup
                                ? "The backup archive was burned successfully!"
@@ -152,7 +153,7 @@ TEST_F(DiscRunTest, ProgramBurnsUnattendedAndAppendsTheNextRun) {
 
   saved.backupFileName = u"Later";
   ASSERT_TRUE(saveSettings(saved, edition));
-  const ProgramRun second = runProgram({kWizard, "-auto", "--machine", prefix_});
+  const ProgramRun second = runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
   ASSERT_EQ(second.exitCode, 0) << second.out << second.err;
   EXPECT_EQ(testing::sessionCount(image_), 2);
   EXPECT_EQ(testing::jolietNames(image_),
@@ -162,7 +163,7 @@ TEST_F(DiscRunTest, ProgramBurnsUnattendedAndAppendsTheNextRun) {
 
   saved.burnDevice = u"stdio:/dev/full";
   ASSERT_TRUE(saveSettings(saved, edition));
-  const ProgramRun full = runProgram({kWizard, "-auto", "--machine", prefix_});
+  const ProgramRun full = runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
   EXPECT_EQ(full.exitCode, 1);
   EXPECT_NE(full.out.find("Unable to burn the archive to CD/DVD..."), std::string::npos)
       << full.out;
