@@ -171,8 +171,8 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
     std::u16string info;
   };
   const Case cases[] = {
-      {"ftp", [](Settings& s) { s.destination = DestinationKind::Ftp; }, false,
-       u"Sending the archive to an FTP server is not available in this version."},
+      {"ftp without a server", [](Settings& s) { s.destination = DestinationKind::Ftp; }, true,
+       u"Unable to connect to FTP server: "},
       {"disc without a burner", [](Settings& s) { s.destination = DestinationKind::Disc; }, false,
        u"You haven't chosen a CD/DVD burner!"},
       {"no folder", [](Settings& s) { s.destinationPath.clear(); }, false,
