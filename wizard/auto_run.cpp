@@ -13,6 +13,7 @@
 #include "core/machine_choice.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/typed_path.h"
 #include "delivery/ftp_upload.h"
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
@@ -87,7 +88,8 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   out.archiveFileName = stampedArchiveName(settings.backupFileName, settings.dateStamp, today);
   switch (settings.destination) {
     case DestinationKind::Drive:
-      out.archivePath = addBackslash(settings.destinationPath) + out.archiveFileName;
+      out.archivePath = addBackslash(typedPathToWindows(settings.destinationPath, currentMachine())) +
+                        out.archiveFileName;
       break;
     case DestinationKind::Disc:
       out.archivePath = addBackslash(programFolder) + out.archiveFileName;
@@ -97,6 +99,8 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   }
   return out;
 }
+
+std::string programHostFolder() { return runningProgramFolder(); }
 
 FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName) {
   FtpTarget target;
@@ -110,15 +114,20 @@ FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileNam
   return target;
 }
 
-AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
-  const Edition edition = setup.edition;
-  const LocalDateTime today = setup.clock ? setup.clock() : localNow();
-  Settings settings;
-  settings.checkedTypes = initialFileTypeChecks();
-  loadSettings(settings, edition);
-  view.setInfoText(u"");
-  const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
+bool installedSetup(AutoRunSetup& setup, std::string& problem) {
+  const std::string folder = runningProgramFolder();
+  setup.edition = builtEdition();
+  setup.stubPath = folder + "/stub.dat";
+  setup.programFolder = currentMachine().windowsPath(folder);
+  if (isHostFile(setup.stubPath)) return true;
+  problem = "the restore program \"" + setup.stubPath + "\" is missing; it must lie beside the program";
+  return false;
+}
 
+AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
+                           const PreparedArchive& prepared, const ResultTree& tree,
+                           const RunHooks& hooks, ProgressView& view) {
+  const Edition edition = setup.edition;
   switch (prepared.destination) {
     case DestinationKind::Ftp:
       break;
@@ -127,27 +136,6 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
     case DestinationKind::Drive:
       if (settings.destinationPath.empty()) return refuse(edition, view, kNoDestinationText);
       break;
-  }
-
-  // A file-type group is selected: the tree the user left at the last
-  // interactive run is searched again before the backup.
-  ResultTree tree;
-  if (settings.fileTypesAtLoad) {
-    std::string why;
-    if (!loadResultTree(resultTreeFilePath(), tree, why)) {
-      AutoRunOutcome out = refuse(edition, view, kAutomatedSearchFailedText);
-      out.problem = why;
-      return out;
-    }
-    view.setInfoText(u"Searching folder:");
-    DiskSearch search(tree, searchPatternList(settings.selection, settings.checkedTypes), view,
-                      kProgressLineWidth);
-    if (!search.searchSavedTree()) {
-      AutoRunOutcome out;
-      out.problem = "cancelled during the search";
-      return out;
-    }
-    if (tree.empty()) return refuse(edition, view, kNothingFoundText);
   }
 
   BackupJob job;
@@ -172,13 +160,10 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   job.shadowCopy = settings.shadowCopy && settings.shadowCopyAllowed;
   // AIM's settings name the folder its conversation logs are kept in.
   job.aimLogSettings = readAimLogSettings;
-  job.automatedRun = true;
+  job.automatedRun = hooks.automatedRun;
   job.autoclose = settings.autoClose;
-  job.saveSettings = [&settings, edition] {
-    SaveOptions options;
-    options.automatedRun = true;
-    saveSettings(settings, edition, options);
-  };
+  job.saveSettings = hooks.saveSettings;
+  job.updateSchedule = hooks.updateSchedule;
   if (setup.clock) job.clock = setup.clock;
 
   std::unique_ptr<FtpUpload> upload;
@@ -198,6 +183,46 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   return out;
 }
 
+AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
+  const Edition edition = setup.edition;
+  const LocalDateTime today = setup.clock ? setup.clock() : localNow();
+  Settings settings;
+  settings.checkedTypes = initialFileTypeChecks();
+  loadSettings(settings, edition);
+  view.setInfoText(u"");
+  const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
+
+  // A file-type group is selected: the tree the user left at the last
+  // interactive run is searched again before the backup.
+  ResultTree tree;
+  if (settings.fileTypesAtLoad) {
+    std::string why;
+    if (!loadResultTree(resultTreeFilePath(), tree, why)) {
+      AutoRunOutcome out = refuse(edition, view, kAutomatedSearchFailedText);
+      out.problem = why;
+      return out;
+    }
+    view.setInfoText(u"Searching folder:");
+    DiskSearch search(tree, searchPatternList(settings.selection, settings.checkedTypes), view,
+                      kProgressLineWidth);
+    if (!search.searchSavedTree()) {
+      AutoRunOutcome out;
+      out.problem = "cancelled during the search";
+      return out;
+    }
+    if (tree.empty()) return refuse(edition, view, kNothingFoundText);
+  }
+
+  RunHooks hooks;
+  hooks.automatedRun = true;
+  hooks.saveSettings = [&settings, edition] {
+    SaveOptions options;
+    options.automatedRun = true;
+    saveSettings(settings, edition, options);
+  };
+  return runPrepared(setup, settings, prepared, tree, hooks, view);
+}
+
 int automatedMain(std::string_view machineOption) {
   MachineChoice choice;
   std::string error;
@@ -208,16 +233,10 @@ int automatedMain(std::string_view machineOption) {
   }
   setCurrentMachine(std::move(machine));
 
-  const std::string folder = runningProgramFolder();
   AutoRunSetup setup;
-  setup.edition = builtEdition();
-  setup.stubPath = folder + "/stub.dat";
-  setup.programFolder = currentMachine().windowsPath(folder);
-  if (!isHostFile(setup.stubPath)) {
-    std::fprintf(stderr,
-                 "zarvoquilloprime: the restore program \"%s\" is missing; it must lie beside "
-                 "the program\n",
-                 setup.stubPath.c_str());
+  std::string problem;
+  if (!installedSetup(setup, problem)) {
+    std::fprintf(stderr, "zarvoquilloprime: %s\n", problem.c_str());
     return 1;
   }
 
