@@ -100,8 +100,6 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   return out;
 }
 
-std::string programHostFolder() { return runningProgramFolder(); }
-
 FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName) {
   FtpTarget target;
   target.server = settings.ftpServer;
@@ -113,6 +111,8 @@ FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileNam
   target.passive = settings.ftpPassive;
   return target;
 }
+
+std::string programHostFolder() { return runningProgramFolder(); }
 
 bool installedSetup(AutoRunSetup& setup, std::string& problem) {
   const std::string folder = runningProgramFolder();
