@@ -23,14 +23,32 @@ constexpr std::u16string_view kWriteFailedText =
 std::u16string count(int64_t n) { return utf8ToWide(std::to_string(n)); }
 
 // The headline and information of the finished run.
-void resultTexts(bool backupEdition, BackupResult& r) {
+void resultTexts(bool backupEdition, bool disc, BackupResult& r) {
   if (!r.succeeded) {
-    r.title =
-        backupEdition ? u"Unable to complete backup." : u"Unable to create transfer archive...";
+    if (r.burnFailed) {
+      r.title = u"Unable to burn the archive to CD/DVD...";
+    } else {
+      r.title =
+          backupEdition ? u"Unable to complete backup." : u"Unable to create transfer archive...";
+    }
     r.info = r.cancelled ? u"" : r.errorText;
     return;
   }
   const std::u16string n = count(r.recordCount);
+  if (disc) {
+    const std::u16string automatic =
+        u"insert the disc into the destination computer and the wizard will automatically run "
+        u"and guide you through restoring your files.";
+    if (backupEdition) {
+      r.title = u"The backup archive was burned successfully!";
+      r.info = u"A total of " + n +
+               u" files were backed up.\n\nTo restore the backup simply " + automatic;
+    } else {
+      r.title = u"The transfer archive was burned successfully!";
+      r.info = u"You may now " + automatic;
+    }
+    return;
+  }
   if (backupEdition) {
     r.title = u"The backup was created successfully!";
     r.info = u"A total of " + n +
@@ -137,10 +155,11 @@ class Run {
       translator = job_.startShadowCopy();
     }
 
-    const bool written = writeArchive(std::move(translator));
+    const bool written = job_.upload ? uploadArchive(*job_.upload, std::move(translator))
+                                     : writeArchive(std::move(translator));
     if (archive_) archive_.reset();  // closed before the temporary file goes
     result_.succeeded = written && !result_.cancelled;
-    if (!result_.succeeded) {
+    if (!result_.succeeded && !job_.upload) {
       currentMachine().deleteFile(temp_);
       currentMachine().deleteFile(stubTemp_);
     }
@@ -163,19 +182,45 @@ class Run {
     FileSink sink(*archive_);
     ArchiveWriter writer(sink, stubSize, job_.encrypt,
                          job_.encrypt ? keyTextFromPassphrase(wideToAnsi(job_.passphrase)) : "");
+    std::string why;
+    const bool ended = writeBody(writer, std::move(translator), &why);
+    if (!ended && why.empty()) return false;  // a collection that failed or was cancelled
+    const bool closed = archive_->close();
+    archive_.reset();
+    if (!ended || !closed) {
+      result_.errorText = std::u16string(kWriteFailedText);
+      result_.problem = ended ? "the archive could not be closed" : why;
+      return false;
+    }
+    result_.recordCount = static_cast<int64_t>(writer.records().size());
+
+    const bool split = writer.bodyLength() >= job_.companionThreshold;
+    const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
+    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
+    return placed;
+  }
+
+  // The collection, the records and the trailer through the writer. False
+  // with `why` empty when the collection failed or was cancelled (its
+  // reason is in the result), with `why` set when the end could not be
+  // written.
+  bool writeBody(ArchiveWriter& writer, PathTranslator translator, std::string* why) {
     EntryWriterSetup setup;
     setup.backupEdition = job_.backupEdition;
     setup.translatePath = std::move(translator);
     setup.aimLogSettings = job_.aimLogSettings;
     EntryWriter entries(writer, view_, log_, std::move(setup));
-    for (const std::u16string& own :
-         {job_.archivePath, temp_, companion_, stubTemp_, companionAside_}) {
-      entries.protectFile(own);
+    if (!job_.upload) {
+      for (const std::u16string& own :
+           {job_.archivePath, temp_, companion_, stubTemp_, companionAside_}) {
+        entries.protectFile(own);
+      }
     }
     entries.clearErrorText();
 
     const bool collected = collect(entries);
     result_.errorText = entries.errorText();
+    if (job_.upload && entries.destinationFailed()) result_.errorText = job_.upload->errorText();
     if (view_.cancelled()) result_.cancelled = true;
     if (!collected || result_.cancelled) return false;
 
@@ -188,20 +233,52 @@ class Run {
     trailer.versiontext = std::string(kArchiveVersionText);
     for (size_t i = 0; i < kCatalogueSize; ++i) trailer.programpresent[i] = job_.selection[i];
     trailer.manualpresent = job_.manualPresent ? 1 : 0;
+    if (writer.writeEnd(trailer, why)) return true;
+    if (why->empty()) *why = "the records could not be written";
+    return false;
+  }
+
+  // The archive streamed to an upload: the restore program, the body, the
+  // end, then the transfer completed (and split when it reached 4 GiB).
+  // Nothing local is created, moved or deleted.
+  bool uploadArchive(ArchiveUpload& upload, PathTranslator translator) {
+    const bool ok = streamArchive(upload, std::move(translator));
+    upload.close();
+    if (view_.cancelled()) result_.cancelled = true;
+    return ok && !result_.cancelled;
+  }
+
+  bool streamArchive(ArchiveUpload& upload, PathTranslator translator) {
+    int64_t stubSize = 0;
+    if (!upload.open(stubSize)) {
+      result_.errorText = upload.errorText();
+      result_.problem = "the upload could not be started";
+      return false;
+    }
+    ArchiveWriter writer(upload.sink(), stubSize, job_.encrypt,
+                         job_.encrypt ? keyTextFromPassphrase(wideToAnsi(job_.passphrase)) : "");
     std::string why;
-    const bool ended = writer.writeEnd(trailer, &why);
-    const bool closed = archive_->close();
-    archive_.reset();
-    if (!ended || !closed) {
-      result_.errorText = std::u16string(kWriteFailedText);
-      result_.problem = ended ? "the archive could not be closed" : why;
+    if (!writeBody(writer, std::move(translator), &why)) {
+      if (!why.empty()) {
+        result_.errorText = upload.errorText();
+        result_.problem = why;
+      }
       return false;
     }
     result_.recordCount = static_cast<int64_t>(writer.records().size());
-
-    const bool placed = writer.bodyLength() >= job_.companionThreshold ? placeSplit() : place();
+    const bool split = writer.bodyLength() >= job_.companionThreshold;
+    if (!upload.finish(split)) {
+      result_.errorText = upload.errorText();
+      result_.problem = "the upload did not complete";
+      return false;
+    }
+    result_.archivePath = upload.location();
+    if (split) {
+      result_.split = true;
+      result_.companionPath = upload.companionLocation();
+    }
     if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
-    return placed;
+    return true;
   }
 
   // The steps in order; false at the first that fails.
@@ -295,8 +372,43 @@ class Run {
     return true;
   }
 
+  // The disc destination: the body (or, split, a copy of the restore
+  // program and the body as the companion) goes onto the disc under the
+  // archive's names. The local files were only the disc's material and go
+  // whatever the outcome; nothing at the archive's path is touched.
+  bool burn(bool split) {
+    DiscFiles files;
+    files.archiveName = nameOfPath(job_.archivePath);
+    files.archivePath = temp_;
+    if (split) {
+      int64_t stubSize = 0;
+      std::unique_ptr<File> stubCopy =
+          writeStub(job_.stubPath, stubTemp_, stubSize, result_.problem);
+      if (!stubCopy || !stubCopy->close()) {
+        result_.errorText = u"4GB Error.  Please contact " + std::u16string(kSupportAddress) +
+                            u" for more information.";
+        return false;
+      }
+      stubCopy.reset();
+      files.archivePath = stubTemp_;
+      files.companionPath = temp_;
+      files.companionName = nameOfPath(companion_);
+      result_.split = true;
+      result_.companionPath = companion_;
+    }
+    const DiscOutcome out = job_.burnArchive(files, view_);
+    currentMachine().deleteFile(temp_);
+    currentMachine().deleteFile(stubTemp_);
+    if (out.succeeded) return true;
+    result_.burnFailed = true;
+    result_.cancelled = out.cancelled;
+    result_.errorText = out.errorText;
+    result_.problem = out.problem;
+    return false;
+  }
+
   void finish() {
-    resultTexts(job_.backupEdition, result_);
+    resultTexts(job_.backupEdition, static_cast<bool>(job_.burnArchive), result_);
     view_.setTitle(result_.title);
     view_.setInfoText(result_.info);
     log_.writeLine(u"--");

@@ -19,12 +19,14 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/burn_step.h"
 #include "archive/catalogue_names.h"
 #include "archive/companion.h"
 #include "archive/edition.h"
 #include "archive/entries.h"
 #include "archive/entry_writer.h"
 #include "archive/run_log.h"
+#include "archive/upload.h"
 #include "core/progress_view.h"
 
 namespace zq {
@@ -52,8 +54,12 @@ struct CollectorStep {
 struct BackupJob {
   bool backupEdition = false;
 
-  // Windows path of the archive to create (it ends in ".exe").
+  // Windows path of the archive to create (it ends in ".exe"); not used
+  // when the archive is uploaded.
   std::u16string archivePath;
+  // When set, the archive streams to this destination as it is written and
+  // no local file is made (or deleted). The caller owns it.
+  ArchiveUpload* upload = nullptr;
   // Host path of the restore program ("stub.dat" beside the wizard).
   std::string stubPath;
 
@@ -85,6 +91,11 @@ struct BackupJob {
   // wizard creates or deletes its scheduled task).
   std::function<void()> updateSchedule;
 
+  // Set for the disc destination: the written archive is burned instead of
+  // taking its path, and its local files go afterwards whatever the outcome,
+  // so an earlier archive at the path is never touched.
+  BurnStep burnArchive;
+
   // The clock of the log's date line; the host's local time when empty.
   std::function<LocalDateTime()> clock;
   // Where the body moves to the companion file; tests lower it.
@@ -95,12 +106,15 @@ struct BackupResult {
   bool succeeded = false;
   bool cancelled = false;
   bool split = false;  // the body went to the companion file
+  bool burnFailed = false;  // the disc step failed (or was cancelled)
   std::u16string title;
   std::u16string info;
   std::u16string errorText;
   int64_t recordCount = 0;
+  // Where the archive went: its Windows path, or for an upload the
+  // destination's location text; likewise the companion, set when split.
   std::u16string archivePath;
-  std::u16string companionPath;  // set when split
+  std::u16string companionPath;
   std::u16string logPath;        // empty when no log could be written
   // An automated run with autoclose: the program closes now.
   bool closeProgram = false;

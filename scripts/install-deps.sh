@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev zlib1g-dev ccache
+          # disc burning: run as a child process
+          xorriso
           # the windows: FLTK and, for the restore program's static link, the
           # X client libraries as archives
           libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libfreetype-dev
@@ -12,7 +14,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-d
           libxcb1-dev libxau-dev libxdmcp-dev libexpat1-dev libpng-dev libbrotli-dev
           libbz2-dev fonts-dejavu-core
           # window tests: a virtual display and a notification area
-          xvfb xauth trayer x11-utils)
+          xvfb xauth trayer x11-utils
+          # FTP tests and the upload benchmark: a real FTP server on loopback
+          python3-pyftpdlib)
 
 missing=()
 for p in "${packages[@]}"; do

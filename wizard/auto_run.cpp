@@ -5,29 +5,29 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "collectors/aim.h"
 #include "core/console_view.h"
+#include "core/event_loop.h"
 #include "core/machine.h"
 #include "core/machine_choice.h"
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/typed_path.h"
+#include "delivery/ftp_upload.h"
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/manual_selection.h"
 #include "selection/searched_files.h"
 #include "selection/tree_zvb.h"
 #include "wizard/build_edition.h"
+#include "wizard/disc_destination.h"
 
 namespace zq {
 namespace {
 
 constexpr std::u16string_view kNoDestinationText = u"You haven't chosen a destination path!";
-constexpr std::u16string_view kNoFtpYetText =
-    u"Sending the archive to an FTP server is not available in this version.";
-constexpr std::u16string_view kNoDiscYetText =
-    u"Burning the archive to a CD or DVD is not available in this version.";
 
 std::u16string failureHeadline(Edition edition) {
   return edition == Edition::Backup ? u"Unable to complete backup."
@@ -100,6 +100,18 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   return out;
 }
 
+FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName) {
+  FtpTarget target;
+  target.server = settings.ftpServer;
+  target.port = settings.ftpPort;
+  target.userName = settings.ftpUserName;
+  target.password = settings.ftpPassword;
+  target.folder = settings.ftpDirectory;
+  target.fileName = std::u16string(archiveFileName);
+  target.passive = settings.ftpPassive;
+  return target;
+}
+
 std::string programHostFolder() { return runningProgramFolder(); }
 
 bool installedSetup(AutoRunSetup& setup, std::string& problem) {
@@ -118,9 +130,10 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   const Edition edition = setup.edition;
   switch (prepared.destination) {
     case DestinationKind::Ftp:
-      return refuse(edition, view, kNoFtpYetText);
+      break;
     case DestinationKind::Disc:
-      return refuse(edition, view, kNoDiscYetText);
+      if (!hooks.burnArchive) return refuse(edition, view, kNoBurnerChosenText);
+      break;
     case DestinationKind::Drive:
       if (settings.destinationPath.empty()) return refuse(edition, view, kNoDestinationText);
       break;
@@ -153,6 +166,16 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   job.saveSettings = hooks.saveSettings;
   job.updateSchedule = hooks.updateSchedule;
   if (setup.clock) job.clock = setup.clock;
+  if (prepared.destination == DestinationKind::Disc) job.burnArchive = hooks.burnArchive;
+  if (setup.companionThreshold > 0) job.companionThreshold = setup.companionThreshold;
+
+  std::unique_ptr<FtpUpload> upload;
+  if (prepared.destination == DestinationKind::Ftp) {
+    upload = std::make_unique<FtpUpload>(ftpTarget(settings, prepared.archiveFileName),
+                                         setup.stubPath, view);
+    if (setup.ftpTimeLimit.count() > 0) upload->timeLimit = setup.ftpTimeLimit;
+    job.upload = upload.get();
+  }
 
   AutoRunOutcome out;
   out.ran = true;
@@ -171,6 +194,16 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   loadSettings(settings, edition);
   view.setInfoText(u"");
   const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
+
+  // The disc page as the wizard fills it at creation, with the remembered
+  // writer; a computer without one cannot burn.
+  RunHooks hooks;
+  DiscDestination disc;
+  if (prepared.destination == DestinationKind::Disc) {
+    disc = openDiscDestination(settings, setup.burnerProgram, currentEventLoop());
+    if (disc.lists.drive < 0) return refuse(edition, view, kNoBurnerChosenText);
+    hooks.burnArchive = discBurnStep(*disc.burner, discChoice(disc, settings), setup.programFolder);
+  }
 
   // A file-type group is selected: the tree the user left at the last
   // interactive run is searched again before the backup.
@@ -193,7 +226,6 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
     if (tree.empty()) return refuse(edition, view, kNothingFoundText);
   }
 
-  RunHooks hooks;
   hooks.automatedRun = true;
   hooks.saveSettings = [&settings, edition] {
     SaveOptions options;

@@ -5,6 +5,8 @@
 // no window); the exit status says whether the run succeeded.
 #pragma once
 
+#include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,6 +17,7 @@
 #include "collectors/collector_table.h"
 #include "archive/edition.h"
 #include "core/progress_view.h"
+#include "delivery/ftp_upload.h"
 #include "selection/result_tree.h"
 #include "wizard/settings.h"
 
@@ -45,6 +48,9 @@ struct PreparedArchive {
 PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
                                std::u16string_view programFolder);
 
+// The FTP choices of the settings, for an archive of this name.
+FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName);
+
 struct AutoRunSetup {
   Edition edition = Edition::Transfer;
   // Host path of the restore program copied to the front of the archive.
@@ -53,8 +59,15 @@ struct AutoRunSetup {
   std::u16string programFolder;
   // The clock for the date stamp and the log; the host's local time when empty.
   std::function<LocalDateTime()> clock;
+  // The burning tool run for the disc destination.
+  std::string burnerProgram = "xorriso";
+  // Where the archive body moves to a companion file; 0 keeps the run's
+  // own 4 GiB (tests lower it).
+  int64_t companionThreshold = 0;
   // The collectors this build has, by catalogue row.
   CollectorTable collectors = programCollectors();
+  // How long an FTP wait may last; zero: the standard three minutes.
+  std::chrono::milliseconds ftpTimeLimit{0};
 };
 
 struct AutoRunOutcome {
@@ -76,6 +89,9 @@ struct RunHooks {
   // Called after a collection that succeeded in an interactive run: renews
   // or removes the scheduled task.
   std::function<void()> updateSchedule;
+  // The disc destination's step (discBurnStep); without it a disc run is
+  // refused as one without a writer.
+  BurnStep burnArchive;
 };
 
 // The backup run over loaded settings and a prepared archive, as the window

@@ -11,6 +11,7 @@
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/tree_zvb.h"
+#include "wizard/disc_destination.h"
 #include "wizard/form_look.h"
 #include "wizard/mainform.h"
 
@@ -106,6 +107,16 @@ void Tmainform::startBackup() {
   hooks.automatedRun = automatedRun_;
   hooks.saveSettings = [this] { saveSettings(); };
   hooks.updateSchedule = [this] { updateSchedule(); };
+  // The writer and speed as the disc page shows them now.
+  storeBurner();
+  if (burner_ && !settings_.burnDevice.empty()) {
+    DiscChoice choice;
+    choice.device = wideToUtf8(settings_.burnDevice);
+    choice.speedFactor = speedFactorAt(speed->value());
+    choice.eraseDisc = settings_.eraseDisc;
+    choice.eject = settings_.eject;
+    hooks.burnArchive = discBurnStep(*burner_, choice, setup_.programFolder);
+  }
   lastRun_ = runPrepared(setup_, settings_, prepared_, tree_, hooks, *this);
   busy_ = false;
   endOfRun();
@@ -137,15 +148,27 @@ void Tmainform::updateSchedule() {}
 void Tmainform::traybuttonClick() {
   if (inTray_) return;
   // Without a notification area the window is minimised; the run goes on.
-  iconize();
+  tray_.onRestored([this] { inTray_ = false; });
+  tray_.hideToTray(this, wideToUtf8(editionTexts(edition_).title));
+  inTray_ = tray_.state() != TrayIcon::State::Normal;
 }
 
 void Tmainform::restoreFromTray() {
   if (!inTray_) return;
   inTray_ = false;
-  show();
+  tray_.restore();
 }
 
-void Tmainform::browseClick() {}
+Tdir& Tmainform::folderPicker() {
+  if (!folderPicker_) folderPicker_ = std::make_unique<Tdir>();
+  return *folderPicker_;
+}
+
+void Tmainform::browseClick() {
+  std::u16string text = utf8ToWide(transferfilepath->value());
+  if (!browseForFolder(folderPicker(), this, text)) return;
+  transferfilepath->value(wideToUtf8(text).c_str());
+  refreshControls();
+}
 
 }  // namespace zq

@@ -89,6 +89,8 @@ class AutoRunTest : public testing::SampleComputer {
     s.stubPath = stubPath_;
     s.programFolder = u"Z:\\opt\\zq";
     s.clock = [] { return kToday; };
+    // A computer without a burning tool: no writers.
+    s.burnerProgram = "/nonexistent/xorriso";
     return s;
   }
 };
@@ -169,10 +171,10 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
     std::u16string info;
   };
   const Case cases[] = {
-      {"ftp", [](Settings& s) { s.destination = DestinationKind::Ftp; }, false,
-       u"Sending the archive to an FTP server is not available in this version."},
-      {"disc", [](Settings& s) { s.destination = DestinationKind::Disc; }, false,
-       u"Burning the archive to a CD or DVD is not available in this version."},
+      {"ftp without a server", [](Settings& s) { s.destination = DestinationKind::Ftp; }, true,
+       u"Unable to connect to FTP server: "},
+      {"disc without a burner", [](Settings& s) { s.destination = DestinationKind::Disc; }, false,
+       u"You haven't chosen a CD/DVD burner!"},
       {"no folder", [](Settings& s) { s.destinationPath.clear(); }, false,
        u"You haven't chosen a destination path!"},
       {"file types without a saved tree", [](Settings& s) { s.selection[row("Word")] = true; },
