@@ -10,6 +10,7 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/dialogs.h"
 #include "core/event_loop.h"
@@ -137,7 +138,14 @@ class MainformTest : public testing::SampleComputer {
   }
 
   std::vector<std::string> openedFiles() {
-    gui::waitUntil([&] { return fs::exists(opened_); }, std::chrono::seconds(5));
+    // The opener runs detached: wait until it has written a whole line.
+    gui::waitUntil(
+        [&] {
+          std::ifstream in(opened_, std::ios::binary);
+          const std::string text((std::istreambuf_iterator<char>(in)), {});
+          return !text.empty() && text.back() == '\n';
+        },
+        std::chrono::seconds(20));
     std::vector<std::string> lines;
     std::ifstream in(opened_);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
