@@ -200,7 +200,7 @@ class Run {
     result_.recordCount = static_cast<int64_t>(writer.records().size());
 
     const bool placed = writer.bodyLength() >= job_.companionThreshold ? placeSplit() : place();
-    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
+    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule(log_);
     return placed;
   }
 

@@ -88,8 +88,8 @@ struct BackupJob {
   // Called when the run starts (the wizard saves its settings).
   std::function<void()> saveSettings;
   // Called after a collection that succeeded in an interactive run (the
-  // wizard creates or deletes its scheduled task).
-  std::function<void()> updateSchedule;
+  // wizard creates or deletes its scheduled task and notes it in the log).
+  std::function<void(RunLog&)> updateSchedule;
 
   // The clock of the log's date line; the host's local time when empty.
   std::function<LocalDateTime()> clock;

@@ -48,12 +48,15 @@ AutoRunOutcome refuse(Edition edition, ProgressView& view, std::u16string_view i
   return out;
 }
 
-// The host folder of the running program.
-std::string runningProgramFolder() {
+// The host path of the running program file, and its folder.
+std::string runningProgramPath() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (n <= 0) return {};
-  std::string text(path, static_cast<size_t>(n));
+  return n <= 0 ? std::string() : std::string(path, static_cast<size_t>(n));
+}
+
+std::string runningProgramFolder() {
+  const std::string text = runningProgramPath();
   const size_t slash = text.rfind('/');
   return slash == std::string::npos ? std::string() : text.substr(0, slash == 0 ? 1 : slash);
 }
@@ -162,6 +165,7 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   job.aimLogSettings = readAimLogSettings;
   job.automatedRun = true;
   job.autoclose = settings.autoClose;
+  job.updateSchedule = scheduleStep(setup.schedule, settings);
   job.saveSettings = [&settings, edition] {
     SaveOptions options;
     options.automatedRun = true;
@@ -200,6 +204,11 @@ int automatedMain(std::string_view machineOption) {
                  setup.stubPath.c_str());
     return 1;
   }
+
+  const std::unique_ptr<TaskScheduler> scheduler = userTaskScheduler();
+  setup.schedule.scheduler = scheduler.get();
+  setup.schedule.edition = setup.edition;
+  setup.schedule.program = {runningProgramPath(), choice.folder};
 
   ConsoleView::catchInterrupt();
   ConsoleView view;

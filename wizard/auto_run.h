@@ -15,6 +15,7 @@
 #include "collectors/collector_table.h"
 #include "collectors/edition.h"
 #include "core/progress_view.h"
+#include "wizard/scheduled_task.h"
 #include "wizard/settings.h"
 
 namespace zq {
@@ -54,6 +55,8 @@ struct AutoRunSetup {
   std::function<LocalDateTime()> clock;
   // The collectors this build has, by catalogue row.
   CollectorTable collectors = programCollectors();
+  // The scheduled task; an unattended run leaves it as it is.
+  ScheduleUpdate schedule;
 };
 
 struct AutoRunOutcome {
