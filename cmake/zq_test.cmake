@@ -5,7 +5,7 @@ function(zq_test name)
   add_executable(${name} ${ARG_SOURCES})
   target_link_libraries(${name} PRIVATE ${ARG_LIBS} GTest::gtest GTest::gmock GTest::gtest_main)
   target_compile_definitions(${name} PRIVATE
-    ZQ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/../shared/fixtures"
+    ZQ_FIXTURES_DIR="${CMAKE_SOURCE_DIR}/testing/fixtures"
     ZQ_PROGRAM_DIR="${ZQ_PROGRAM_DIR}")
   include(GoogleTest)
   gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
