@@ -4,7 +4,10 @@
 set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
-          googletest libbenchmark-dev zlib1g-dev ccache)
+          googletest libbenchmark-dev zlib1g-dev ccache
+          # Scheduled backups are systemd user timers; the tests check them with
+          # systemd-analyze. Snapshot tests make an XFS image.
+          systemd xfsprogs)
 
 missing=()
 for p in "${packages[@]}"; do
