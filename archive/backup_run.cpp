@@ -128,7 +128,7 @@ class Run {
 
   BackupResult run() {
     const LocalDateTime now = job_.clock ? job_.clock() : localNow();
-    if (log_.start(editionTitle(job_.backupEdition), now)) result_.logPath = log_.path();
+    if (log_.start(applicationTitle(editionOf(job_.backupEdition)), now)) result_.logPath = log_.path();
     view_.setProgressText(u"Initializing...");
     view_.pump();
     if (job_.saveSettings) job_.saveSettings();

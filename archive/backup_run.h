@@ -21,19 +21,13 @@
 
 #include "archive/catalogue_names.h"
 #include "archive/companion.h"
+#include "archive/edition.h"
 #include "archive/entries.h"
 #include "archive/entry_writer.h"
 #include "archive/run_log.h"
 #include "core/progress_view.h"
 
 namespace zq {
-
-// The application title of an edition.
-inline constexpr std::u16string_view kBackupEditionTitle = u"Zarvo Backup Prime";
-inline constexpr std::u16string_view kTransferEditionTitle = u"Quillo Transfer Prime";
-constexpr std::u16string_view editionTitle(bool backupEdition) {
-  return backupEdition ? kBackupEditionTitle : kTransferEditionTitle;
-}
 
 // What every archive's trailer says about its writer (both editions).
 inline constexpr std::string_view kArchiveProductName = "Quillo Transfer Prime";

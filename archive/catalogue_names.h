@@ -49,6 +49,9 @@ inline constexpr std::array<std::string_view, kCatalogueSize> kCatalogueNames = 
     "Yahoo Messenger",         // 33
 };
 
+// One flag per catalogue row: the entries the user picked.
+using ProgramSelection = std::array<bool, kCatalogueSize>;
+
 // The program name of manually selected files (not a catalogue row).
 inline constexpr std::string_view kManualProgramName = "Manual";
 

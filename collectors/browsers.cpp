@@ -34,11 +34,6 @@ bool collectOneFolder(Entries& entries, const OneFolder& what, const std::u16str
   return stored;
 }
 
-// base + "\" + sub, or empty when the base folder is unknown.
-std::u16string below(const std::u16string& base, std::u16string_view sub) {
-  return base.empty() ? std::u16string() : addBackslash(base) + std::u16string(sub);
-}
-
 }  // namespace
 
 bool collectGoogleChrome(Entries& entries) {

@@ -237,11 +237,6 @@ std::u16string_view programDescription(size_t index) {
   return index < kCatalogueSize ? kRows[index].description : std::u16string_view();
 }
 
-std::u16string editionWording(std::u16string_view backupText, Edition edition) {
-  if (edition == Edition::Backup) return std::u16string(backupText);
-  return replaceAll(backupText, u"Backing up", u"Archiving");
-}
-
 std::u16string collectorInfoText(size_t index, Edition edition) {
   if (index >= kCatalogueSize) return {};
   if (index == kThunderbird) return mozillaMailInfoText(wideName(kCatalogueNames[index]), edition);
@@ -262,14 +257,6 @@ std::u16string mozillaMailFailureText(std::u16string_view programName) {
   const std::u16string name(programName);
   return u"Unable to find " + name + u"'s data files!  Make sure that " + name +
          u" is not running.";
-}
-
-std::u16string manualSelectionInfoText(Edition edition) {
-  return editionWording(u"Backing up manually selected files...", edition);
-}
-
-std::u16string searchedFilesInfoText(std::u16string_view groupName, Edition edition) {
-  return editionWording(u"Backing up " + std::u16string(groupName) + u" files...", edition);
 }
 
 }  // namespace zq

@@ -13,7 +13,7 @@
 #include <string_view>
 
 #include "archive/catalogue_names.h"
-#include "collectors/edition.h"
+#include "archive/edition.h"
 
 namespace zq {
 
@@ -37,9 +37,6 @@ const std::array<size_t, kProgramCount>& collectorRunOrder();
 
 // ---------------------------------------------------------------- selection
 
-// One flag per catalogue row: the entries the user picked.
-using ProgramSelection = std::array<bool, kCatalogueSize>;
-
 // The number of set flags (`selectionCount`).
 int selectionCount(const ProgramSelection& selection);
 
@@ -61,10 +58,6 @@ int catalogueIndexOfRow(const ProgramSelection& selection, int row);
 // empty for file-type groups and out-of-range rows.
 std::u16string_view programDescription(size_t index);
 
-// The backup edition's wording turned into the edition's: in the transfer
-// edition every "Backing up" becomes "Archiving".
-std::u16string editionWording(std::u16string_view backupText, Edition edition);
-
 // The info line a program's collector announces itself with, in the
 // edition's wording; empty for the programs that announce nothing (Windows
 // Media Player, ICQ, Yahoo Messenger, AIM, Google Desktop, Safari), for
@@ -79,10 +72,5 @@ std::u16string collectorFailureText(size_t index);
 // under the program name it was called with.
 std::u16string mozillaMailInfoText(std::u16string_view programName, Edition edition);
 std::u16string mozillaMailFailureText(std::u16string_view programName);
-
-// "Backing up manually selected files..." in the edition's wording.
-std::u16string manualSelectionInfoText(Edition edition);
-// "Backing up " + group name + " files..." in the edition's wording.
-std::u16string searchedFilesInfoText(std::u16string_view groupName, Edition edition);
 
 }  // namespace zq

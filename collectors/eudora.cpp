@@ -1,8 +1,11 @@
 #include "collectors/eudora.h"
 
 #include "collectors/catalogue.h"
-#include "collectors/mail_b_folders.h"
 #include "collectors/mozilla_mail.h"
+#include "core/files.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "programs/eudora_folders.h"
 
 namespace zq {
 namespace {
@@ -22,7 +25,7 @@ bool collectEudora(Entries& entries) {
 
   // An attachment folder inside the data folder is already part of "main".
   const std::u16string attachments = eudoraAttachmentFolder(dataFolder);
-  if (!dataFolder.empty() && folderExists(attachments) && !liesInside(attachments, dataFolder)) {
+  if (!dataFolder.empty() && folderExists(attachments) && !isInsideFolder(attachments, dataFolder)) {
     entries.addFolder(attachments, u"*", u"", u"", "attachments", program, true);
   }
 

@@ -2,14 +2,13 @@
 
 #include "collectors/catalogue.h"
 #include "core/files.h"
-#include "core/registry_helpers.h"
+#include "programs/google_desktop_folders.h"
 
 namespace zq {
 
 namespace {
 
 constexpr std::string_view kProgramName = "Google Desktop";
-constexpr std::u16string_view kSettingsKey = u"software\\google\\google desktop";
 
 bool addWhole(Entries& entries, const std::u16string& folder, const std::string& tag) {
   return !folder.empty() && folderExists(folder) &&
@@ -19,8 +18,8 @@ bool addWhole(Entries& entries, const std::u16string& folder, const std::string&
 }  // namespace
 
 bool collectGoogleDesktop(Entries& entries) {
-  const std::u16string index = readUserRegString(kSettingsKey, u"data_dir", u"");
-  const std::u16string gadgets = readUserRegString(kSettingsKey, u"plugin_dir", u"");
+  const std::u16string index = googleDesktopIndexFolder();
+  const std::u16string gadgets = googleDesktopGadgetFolder();
   const bool stored =
       addWhole(entries, index, "gdindex") && addWhole(entries, gadgets, "gdgadgets");
   if (!stored && entries.errorText().empty()) {

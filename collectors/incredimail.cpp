@@ -2,17 +2,13 @@
 
 #include "collectors/catalogue.h"
 #include "core/files.h"
-#include "core/machine.h"
 #include "core/paths.h"
-#include "core/registry_helpers.h"
-#include "core/known_folders.h"
+#include "programs/incredimail_folders.h"
 
 namespace zq {
 namespace {
 
 constexpr std::string_view kProgramName = "IncrediMail";
-constexpr std::u16string_view kKey = u"Software\\IncrediMail";
-constexpr std::u16string_view kIdentities = u"Software\\IncrediMail\\Identities";
 
 }  // namespace
 
@@ -24,27 +20,17 @@ bool collectIncrediMail(Entries& entries) {
   // A per-user installation names its folder in the user's hive; otherwise
   // the machine-wide one (whose identities are the machine's) is used.
   RegRoot root = RegRoot::CurrentUser;
-  std::u16string folder = addBackslash(readUserRegString(kKey, u"ApplicationPath", u""));
-  if (folder.empty() || !folderExists(folder)) {
+  std::u16string folder = incrediMailFolder(root, false);
+  if (folder.empty()) {
     root = RegRoot::LocalMachine;
-    const std::u16string local = localAppDataFolder();
-    folder = addBackslash(readMachineRegString(
-        kKey, u"ApplicationPath", local.empty() ? std::u16string() : addBackslash(local) + u"IM"));
+    folder = incrediMailFolder(root, true);
   }
 
   bool stored = false;
-  if (!folder.empty() && folderExists(folder)) {
-    Machine& machine = currentMachine();
-    RegValue value;
-    const std::u16string defaultIdentity =
-        machine.readValue(root, kIdentities, u"", value) ? value.text() : std::u16string();
-    int counter = 0;
-    for (const std::u16string& identity : machine.subkeyNames(root, kIdentities)) {
-      std::string tag = "default";
-      if (identity != defaultIdentity) tag = "profile" + std::to_string(counter++);
-      const std::u16string identityFolder = folder + u"Identities\\" + identity;
-      if (folderExists(identityFolder) &&
-          entries.addFolder(identityFolder, u"*", u"", u"", tag, program, true)) {
+  if (!folder.empty()) {
+    for (const IncrediMailIdentity& identity : incrediMailIdentities(root, folder)) {
+      if (folderExists(identity.folder) &&
+          entries.addFolder(identity.folder, u"*", u"", u"", identity.tag, program, true)) {
         stored = true;
       }
     }

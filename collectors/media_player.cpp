@@ -2,9 +2,7 @@
 
 #include "collectors/catalogue.h"
 #include "core/files.h"
-#include "core/paths.h"
-#include "core/registry_helpers.h"
-#include "core/known_folders.h"
+#include "programs/media_player_folders.h"
 
 namespace zq {
 
@@ -12,24 +10,12 @@ namespace {
 
 constexpr std::string_view kProgramName = "Windows Media Player";
 
-// The rip folder's playlists; empty when the rip folder is not set, so that
-// no "playlists" folder relative to wherever the program runs is taken.
-std::u16string playlistFolder() {
-  const std::u16string rip = readUserRegString(u"SOFTWARE\\Microsoft\\MediaPlayer\\Preferences",
-                                               u"SavedTrackFoldersRipDir", u"");
-  return rip.empty() ? std::u16string() : addBackslash(rip) + u"playlists\\";
-}
-
-std::u16string below(const std::u16string& special, std::u16string_view rest) {
-  return special.empty() ? std::u16string() : addBackslash(special) + std::u16string(rest);
-}
-
 }  // namespace
 
 bool collectWindowsMediaPlayer(Entries& entries) {
-  const std::u16string playlists = playlistFolder();
-  const std::u16string data = below(appDataFolder(), u"Microsoft\\Media Player\\");
-  const std::u16string install = below(programFilesFolder(), u"Windows Media Player\\");
+  const std::u16string playlists = mediaPlayerPlaylistFolder();
+  const std::u16string data = mediaPlayerDataFolder();
+  const std::u16string install = mediaPlayerProgramFolder();
 
   bool stored = false;
   if (!install.empty() && folderExists(install) && !playlists.empty() &&

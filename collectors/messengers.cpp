@@ -5,18 +5,16 @@
 
 #include "collectors/catalogue.h"
 #include "core/files.h"
+#include "core/known_folders.h"
 #include "core/machine.h"
 #include "core/paths.h"
 #include "core/registry_helpers.h"
-#include "core/known_folders.h"
 #include "core/system_helpers.h"
+#include "programs/messenger_folders.h"
 
 namespace zq {
 
 namespace {
-
-constexpr std::u16string_view kPassportSettings =
-    u"Software\\Microsoft\\MSNMessenger\\PerPassportSettings";
 
 size_t indexOf(std::string_view programName) {
   return static_cast<size_t>(catalogueIndex(programName));
@@ -31,12 +29,6 @@ bool failed(Entries& entries, std::string_view programName) {
 void announce(Entries& entries, std::string_view programName) {
   entries.setInfoText(
       collectorInfoText(indexOf(programName), editionOf(entries.backupEdition())));
-}
-
-// A folder below a special folder; empty when the special folder is unknown,
-// so that nothing is looked for relative to wherever the program runs.
-std::u16string below(const std::u16string& special, std::u16string_view rest) {
-  return special.empty() ? std::u16string() : addBackslash(special) + std::u16string(rest);
 }
 
 // One folder, stored when it exists; the result is that add.
@@ -77,13 +69,10 @@ bool collectWindowsLiveMessenger(Entries& entries) {
                          std::string(kName), true)) {
     return failed(entries, kName);
   }
-  for (const std::u16string& account :
-       currentMachine().subkeyNames(RegRoot::CurrentUser, kPassportSettings)) {
-    const std::u16string logs = readUserRegString(
-        std::u16string(kPassportSettings) + u"\\" + account, u"MessageLogPath", u"");
-    if (logs.empty() || !folderExists(logs)) continue;
-    entries.addFolder(logs, u"*.xsl;*.xml", u"", u"", wideToAnsi(account), std::string(kName),
-                      false);
+  for (const MessengerLogFolder& logs : messengerLogFolders()) {
+    if (!folderExists(logs.folder)) continue;
+    entries.addFolder(logs.folder, u"*.xsl;*.xml", u"", u"", wideToAnsi(logs.account),
+                      std::string(kName), false);
   }
   return true;
 }

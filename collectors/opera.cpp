@@ -1,8 +1,8 @@
 #include "collectors/opera.h"
 
 #include "collectors/catalogue.h"
-#include "collectors/opera_folders.h"
 #include "core/files.h"
+#include "programs/opera_folders.h"
 
 namespace zq {
 

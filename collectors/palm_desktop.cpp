@@ -1,9 +1,11 @@
 #include "collectors/palm_desktop.h"
 
 #include "collectors/catalogue.h"
-#include "collectors/mail_b_folders.h"
+#include "core/files.h"
 #include "core/find_data.h"
+#include "core/paths.h"
 #include "core/system_helpers.h"
+#include "programs/palm_desktop_folders.h"
 
 namespace zq {
 namespace {

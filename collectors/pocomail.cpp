@@ -1,7 +1,10 @@
 #include "collectors/pocomail.h"
 
 #include "collectors/catalogue.h"
-#include "collectors/mail_b_folders.h"
+#include "core/files.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "programs/pocomail_folders.h"
 
 namespace zq {
 namespace {

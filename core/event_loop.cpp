@@ -37,6 +37,22 @@ void PollEventLoop::post(Callback call) {
   }
 }
 
+short pollEventsFor(unsigned interest) {
+  short events = 0;
+  if (interest & EventLoop::kReadable) events |= POLLIN;
+  if (interest & EventLoop::kWritable) events |= POLLOUT;
+  return events;
+}
+
+unsigned readinessFrom(short revents, unsigned interest) {
+  unsigned readiness = 0;
+  if ((revents & (POLLIN | POLLHUP)) && (interest & EventLoop::kReadable))
+    readiness |= EventLoop::kReadable;
+  if ((revents & POLLOUT) && (interest & EventLoop::kWritable)) readiness |= EventLoop::kWritable;
+  if (revents & (POLLERR | POLLHUP | POLLNVAL)) readiness |= EventLoop::kFailed;
+  return readiness;
+}
+
 void PollEventLoop::pump() { round(0); }
 
 namespace {
@@ -139,10 +155,7 @@ void PollEventLoop::round(int timeoutMs) {
   }
   for (const auto& [id, w] : watches_) {
     if (w.interest == 0) continue;
-    short events = 0;
-    if (w.interest & kReadable) events |= POLLIN;
-    if (w.interest & kWritable) events |= POLLOUT;
-    fds.push_back(pollfd{w.fd, events, 0});
+    fds.push_back(pollfd{w.fd, pollEventsFor(w.interest), 0});
     ids.push_back(id);
   }
 
@@ -163,11 +176,7 @@ void PollEventLoop::round(int timeoutMs) {
       // round; the callback is copied because it may remove its own watch.
       auto it = watches_.find(ids[i]);
       if (it == watches_.end() || it->second.fd != fds[i].fd) continue;
-      unsigned readiness = 0;
-      if ((revents & (POLLIN | POLLHUP)) && (it->second.interest & kReadable))
-        readiness |= kReadable;
-      if ((revents & POLLOUT) && (it->second.interest & kWritable)) readiness |= kWritable;
-      if (revents & (POLLERR | POLLHUP | POLLNVAL)) readiness |= kFailed;
+      const unsigned readiness = readinessFrom(revents, it->second.interest);
       if (readiness == 0) continue;
       FdCallback callback = it->second.callback;
       callback(readiness);

@@ -77,6 +77,12 @@ class EventLoop {
   virtual void cancelTimer(TimerId id) = 0;
 };
 
+// poll(2)'s event bits for a watch's interest, and the readiness a watch
+// reports for what poll(2) returned. Shared by every loop that watches
+// descriptors, so all of them report the same readiness.
+short pollEventsFor(unsigned interest);
+unsigned readinessFrom(short revents, unsigned interest);
+
 // The loop built on poll(2).
 class PollEventLoop : public EventLoop {
  public:

@@ -48,6 +48,17 @@ std::u16string extensionOfPath(std::u16string_view p) {
   return std::u16string(p.substr(dot));
 }
 
+std::u16string below(std::u16string_view folder, std::u16string_view rest) {
+  return folder.empty() ? std::u16string() : addBackslash(folder) + std::u16string(rest);
+}
+
+bool isInsideFolder(std::u16string_view path, std::u16string_view folder) {
+  const std::u16string f = wideLower(removeBackslash(folder));
+  if (f.empty()) return false;
+  const std::u16string p = wideLower(removeBackslash(path));
+  return p == f || p.starts_with(f + u'\\');
+}
+
 std::u16string comparablePath(std::u16string_view p) { return wideLower(p); }
 
 }  // namespace zq

@@ -31,6 +31,17 @@ std::u16string nameOfPath(std::u16string_view p);
 // when the name has no ".". A dot in a folder part does not count.
 std::u16string extensionOfPath(std::u16string_view p);
 
+// `rest` below `folder` ("\" between them); empty when the folder is empty,
+// so that an unknown special folder never sends anyone to a path relative
+// to wherever the program runs.
+std::u16string below(std::u16string_view folder, std::u16string_view rest);
+
+// True when `path` is `folder` itself or lies below it, letter case ignored
+// and a trailing "\" of either ignored. The folder must end at a component
+// boundary of the path: "C:\Data2" is not inside "C:\Data". An empty folder
+// holds nothing.
+bool isInsideFolder(std::u16string_view path, std::u16string_view folder);
+
 // Lower-cased form of a path or name, for comparisons.
 std::u16string comparablePath(std::u16string_view p);
 

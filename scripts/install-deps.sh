@@ -5,6 +5,14 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev zlib1g-dev ccache
+          # the windows: FLTK and, for the restore program's static link, the
+          # X client libraries as archives
+          libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libfreetype-dev
+          libxrender-dev libxcursor-dev libxfixes-dev libxext-dev libxinerama-dev
+          libxcb1-dev libxau-dev libxdmcp-dev libexpat1-dev libpng-dev libbrotli-dev
+          libbz2-dev fonts-dejavu-core
+          # window tests: a virtual display and a notification area
+          xvfb xauth trayer x11-utils
           # Scheduled backups are systemd user timers; the tests check them with
           # systemd-analyze. Snapshot tests make an XFS image.
           systemd xfsprogs)

@@ -166,11 +166,8 @@ void appendNewPatterns(const ProgramSelection& selection, const FileTypeChecks& 
 
 std::span<const FileType> fileTypesOf(size_t catalogueIndex) {
   if (catalogueIndex >= kCatalogueSize) return {};
-  const std::string_view name = programCatalogue()[catalogueIndex].name;
   for (const GroupTypes& group : kGroups) {
-    if (group.group == name && programCatalogue()[catalogueIndex].isFileTypeGroup) {
-      return group.types;
-    }
+    if (group.group == kCatalogueNames[catalogueIndex]) return group.types;
   }
   return {};
 }

@@ -12,7 +12,7 @@
 #include <string_view>
 #include <vector>
 
-#include "collectors/catalogue.h"
+#include "archive/catalogue_names.h"
 
 namespace zq {
 

@@ -1,8 +1,8 @@
 #include "selection/locations.h"
 
+#include "core/known_folders.h"
 #include "core/machine.h"
 #include "core/paths.h"
-#include "core/known_folders.h"
 #include "core/strings.h"
 #include "core/text.h"
 
@@ -12,27 +12,25 @@ namespace {
 constexpr size_t kNoMatch = std::u16string_view::npos;
 
 // The length of the location's text at the front of the path when the
-// location holds the path (or is the path itself), else kNoMatch.
+// location holds the path (or is the path itself), else kNoMatch. The
+// boundary check matters: a file of C:\Users\alice must not be sent to the
+// folder of C:\Users\al on the target computer.
 size_t locationPrefixLength(std::u16string_view path, std::u16string_view location) {
-  const std::u16string folder = wideLower(removeBackslash(location));
-  const size_t n = folder.size();
-  if (n == 0 || path.size() < n) return kNoMatch;
-  if (wideLower(path.substr(0, n)) != folder) return kNoMatch;
-  // A longer path must go on with a new component: C:\Users\al is not a
-  // folder of C:\Users\alice, and a file there must not be sent to the
-  // wrong folder on the target computer.
-  if (path.size() > n && path[n] != u'\\') return kNoMatch;
-  return n;
+  if (!isInsideFolder(path, location)) return kNoMatch;
+  return removeBackslash(location).size();
 }
 
 }  // namespace
 
 LocationFolders LocationFolders::ofCurrentMachine() {
   LocationFolders result;
-  result.folders = {programFilesFolder(), desktopFolder(),   appDataFolder(),
-                    localAppDataFolder(), documentsFolder(), u""};
   // Systems before NT 5 have no user profile folder.
-  if (currentMachine().version().major >= 5) result.folders[5] = profileFolder();
+  const bool hasProfile = currentMachine().version().major >= 5;
+  for (size_t i = 0; i < kSpecialLocationTags.size(); ++i) {
+    if (kSpecialLocationTags[i].specialFolder != profileFolder || hasProfile) {
+      result.folders[i] = kSpecialLocationTags[i].specialFolder();
+    }
+  }
   return result;
 }
 
@@ -54,7 +52,7 @@ Location locationOfFile(std::u16string_view path, const LocationFolders& folders
   Location result;
   for (size_t i = 0; i < folders.folders.size(); ++i) {
     if (relativeToLocation(path, folders.folders[i], result.relativeFolder)) {
-      result.tag = LocationFolders::kTags[i];
+      result.tag = kSpecialLocationTags[i].tag;
       return result;
     }
   }
@@ -69,7 +67,7 @@ Location locationOfItem(std::u16string_view path, const LocationFolders& folders
   for (size_t i = 0; i < folders.folders.size(); ++i) {
     const size_t n = locationPrefixLength(item, folders.folders[i]);
     if (n == kNoMatch) continue;
-    result.tag = LocationFolders::kTags[i];
+    result.tag = kSpecialLocationTags[i].tag;
     result.relativeFolder = item.substr(n);
     return result;
   }

@@ -1,35 +1,25 @@
-// Location tags: where a manually selected or searched file lay on the
-// source computer, so that the restore program can put it into the matching
-// folder of the target computer. The tags, in the order they are tried (the
-// first folder that holds the file wins):
-//
-//   "programfiles"  the Program Files folder
-//   "desktop"       the user's Desktop
-//   "appdata"       the user's (roaming) application data folder
-//   "localappdata"  the user's local application data folder
-//   "documents"     the user's My Documents folder
-//   "userdir"       the user's profile folder (never on systems before NT 5)
-//   "normal"        none of these: the file's full folder is kept instead
+// The location tag of a manually selected or searched file: the first
+// special folder of programs/location_tags.h that holds it, else "normal"
+// with its full folder. The user's profile folder is never used on systems
+// before NT 5.
 #pragma once
 
 #include <array>
 #include <string>
 #include <string_view>
 
+#include "programs/location_tags.h"
+
 namespace zq {
 
-// One location folder per tag except "normal", in test order. An empty
-// folder never matches.
+// One location folder per special-folder tag, in the order of
+// kSpecialLocationTags. An empty folder never matches.
 struct LocationFolders {
-  static constexpr std::array<std::string_view, 6> kTags = {"programfiles", "desktop",   "appdata",
-                                                            "localappdata", "documents", "userdir"};
-  std::array<std::u16string, 6> folders;
+  std::array<std::u16string, kSpecialLocationTags.size()> folders;
 
   // The folders of the current machine's user.
   static LocationFolders ofCurrentMachine();
 };
-
-inline constexpr std::string_view kNormalLocationTag = "normal";
 
 // True when `path` lies in the folder `location` (letter case ignored; the
 // location may end in "\"): `relative` is then the part of the path's folder

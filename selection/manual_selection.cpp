@@ -3,7 +3,6 @@
 #include <algorithm>
 
 #include "archive/catalogue_names.h"
-#include "collectors/catalogue.h"
 #include "core/files.h"
 #include "core/paths.h"
 #include "core/text.h"
@@ -86,6 +85,10 @@ std::vector<std::u16string> ManualSelection::checkedItems() const {
   return existing;
 }
 
+std::u16string manualSelectionInfoText(Edition edition) {
+  return editionWording(u"Backing up manually selected files...", edition);
+}
+
 bool collectManualSelection(Entries& entries, const std::vector<std::u16string>& checkedItems) {
   entries.setInfoText(manualSelectionInfoText(editionOf(entries.backupEdition())));
   const LocationFolders folders = LocationFolders::ofCurrentMachine();
@@ -97,12 +100,12 @@ bool collectManualSelection(Entries& entries, const std::vector<std::u16string>&
   std::u16string lastFolder;
   for (const std::u16string& ticked : checkedItems) {
     const std::u16string item = wideLower(removeBackslash(ticked));
-    if (!lastFolder.empty() && item.starts_with(lastFolder)) continue;
+    if (isInsideFolder(item, lastFolder)) continue;
 
     const Location location = locationOfItem(item, folders);
     bool stored;
     if (folderExists(item)) {
-      lastFolder = addBackslash(item);
+      lastFolder = item;
       stored = entries.addFolder(item, u"*", u"", location.relativeFolder, location.tag,
                                  programName, true);
     } else {

@@ -11,6 +11,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/edition.h"
 #include "archive/entries.h"
 
 namespace zq {
@@ -57,6 +58,9 @@ bool isTickablePath(std::u16string_view path);
 // Tree order of two paths: component by component, letter case ignored; a
 // path comes before the paths below it.
 bool treeOrderLess(std::u16string_view a, std::u16string_view b);
+
+// "Backing up manually selected files..." in the edition's wording.
+std::u16string manualSelectionInfoText(Edition edition);
 
 // Stores the check storage list (existing ticked items in tree order) under
 // the program name "Manual". Announces itself, then for each item: skips it

@@ -52,13 +52,17 @@ bool collectCheckedNodes(Entries& entries, const ResultTree& tree, const SearchN
   return collectBelow(entries, tree, node, PatternMatcher(patterns), groupName, folders);
 }
 
+std::u16string searchedFilesInfoText(std::u16string_view groupName, Edition edition) {
+  return editionWording(u"Backing up " + std::u16string(groupName) + u" files...", edition);
+}
+
 bool collectSearchedFiles(Entries& entries, const ResultTree& tree,
                           const ProgramSelection& selection, const FileTypeChecks& checks) {
   if (tree.empty()) return true;
   const LocationFolders folders = LocationFolders::ofCurrentMachine();
   const Edition edition = editionOf(entries.backupEdition());
   for (const GroupPatterns& group : storingPatternLists(selection, checks)) {
-    const std::string name(programCatalogue()[group.catalogueIndex].name);
+    const std::string name(kCatalogueNames[group.catalogueIndex]);
     entries.setInfoText(searchedFilesInfoText(utf8ToWide(name), edition));
     if (!collectCheckedNodes(entries, tree, tree.root(), group.patterns, name, folders)) {
       return false;

@@ -13,8 +13,9 @@
 #include <string>
 #include <string_view>
 
+#include "archive/catalogue_names.h"
+#include "archive/edition.h"
 #include "archive/entries.h"
-#include "collectors/catalogue.h"
 #include "selection/file_types.h"
 #include "selection/locations.h"
 #include "selection/result_tree.h"
@@ -30,6 +31,9 @@ namespace zq {
 bool collectCheckedNodes(Entries& entries, const ResultTree& tree, const SearchNode& node,
                          std::u16string_view patterns, const std::string& groupName,
                          const LocationFolders& folders);
+
+// "Backing up " + group name + " files..." in the edition's wording.
+std::u16string searchedFilesInfoText(std::u16string_view groupName, Edition edition);
 
 // Announces and stores every selected group's files. False when a store
 // failed or the run was cancelled.

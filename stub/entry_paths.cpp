@@ -180,8 +180,7 @@ bool isHostSystemPath(const std::string& hostPath) {
 bool isProtectedTarget(std::u16string_view target, std::string* why) {
   const std::u16string windows = windowsFolder();
   if (!windows.empty()) {
-    const std::u16string prefix = comparablePath(addBackslash(windows));
-    if (comparablePath(target).starts_with(prefix) || equalsNoCase(target, windows)) {
+    if (isInsideFolder(target, windows)) {
       setWhy(why, printable(target) + " lies in the Windows folder");
       return true;
     }

@@ -5,6 +5,7 @@
 #include <string_view>
 
 #include "core/known_folders.h"
+#include "core/paths.h"
 #include "stub/restore_helpers.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
@@ -37,7 +38,7 @@ void restoreFirefox(RestoreRun& run, std::string_view programName) {
   const OneFolder what = {u"Restoring Firefox Files...", u"firefox", u"Firefox\\",
                           u"An error occured while restoring your Firefox bookmarks and "
                           u"settings.\nThis archive file may be corrupt."};
-  restoreOneFolder(run, programName, what, belowSpecial(appDataFolder(), u"Mozilla\\Firefox\\"));
+  restoreOneFolder(run, programName, what, below(appDataFolder(), u"Mozilla\\Firefox\\"));
   // Profiles kept outside the Firefox folder go back to their own folders
   // (made when missing); they do not change the outcome.
   run.restoreEntries(run.detectFolder() ? u"" : chosenFolder(run, u"Firefox\\"), u"otherfirefox",
@@ -50,7 +51,7 @@ void restoreChrome(RestoreRun& run, std::string_view programName) {
                     u"Google Chrome\\",
                     u"An error occured while restoring your Google Chrome bookmarks and "
                     u"settings.\nThis archive file may be corrupt."},
-                   belowSpecial(localAppDataFolder(), u"Google\\Chrome\\User Data"));
+                   below(localAppDataFolder(), u"Google\\Chrome\\User Data"));
 }
 
 void restoreInternetExplorer(RestoreRun& run, std::string_view programName) {
@@ -66,7 +67,7 @@ void restoreSafari(RestoreRun& run, std::string_view programName) {
                    {u"Restoring your Safari files...", u"safari", u"Safari\\",
                     u"An error occured while restoring your Safari bookmarks and settings.\nMake "
                     u"sure Safari is installed on this computer before restoring."},
-                   belowSpecial(appDataFolder(), u"Apple Computer\\Safari"));
+                   below(appDataFolder(), u"Apple Computer\\Safari"));
 }
 
 void restoreMyDocuments(RestoreRun& run, std::string_view programName) {

@@ -5,11 +5,9 @@
 #include <string>
 
 #include "core/files.h"
-#include "core/machine.h"
 #include "core/paths.h"
-#include "core/registry_helpers.h"
-#include "core/known_folders.h"
 #include "core/text.h"
+#include "programs/incredimail_folders.h"
 #include "stub/move_aside.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
@@ -17,35 +15,23 @@
 namespace zq {
 namespace {
 
-constexpr std::u16string_view kKey = u"Software\\IncrediMail";
-constexpr std::u16string_view kIdentities = u"Software\\IncrediMail\\Identities";
-
 bool restoreDetected(RestoreRun& run, std::string_view programName) {
   // The machine-wide installation first, then the user's own.
   RegRoot root = RegRoot::LocalMachine;
-  std::u16string folder = addBackslash(readMachineRegString(kKey, u"ApplicationPath", u""));
-  if (folder.empty() || !folderExists(folder)) {
+  std::u16string folder = incrediMailFolder(root, false);
+  if (folder.empty()) {
     root = RegRoot::CurrentUser;
-    const std::u16string local = localAppDataFolder();
-    folder = addBackslash(readUserRegString(
-        kKey, u"ApplicationPath", local.empty() ? std::u16string() : addBackslash(local) + u"IM"));
-    if (folder.empty() || !folderExists(folder)) return false;
+    folder = incrediMailFolder(root, true);
+    if (folder.empty()) return false;
   }
 
-  Machine& machine = currentMachine();
-  RegValue value;
-  const std::u16string defaultIdentity =
-      machine.readValue(root, kIdentities, u"", value) ? value.text() : std::u16string();
   bool restored = false;
-  int counter = 0;
-  for (const std::u16string& identity : machine.subkeyNames(root, kIdentities)) {
-    std::u16string tag = u"default";
-    if (identity != defaultIdentity) tag = u"profile" + utf8ToWide(std::to_string(counter++));
-    const std::u16string identityFolder = folder + u"Identities\\" + identity;
-    if (!moveAsideFor(run, identityFolder, tag, programName).empty()) {
-      forceFolders(identityFolder);
+  for (const IncrediMailIdentity& identity : incrediMailIdentities(root, folder)) {
+    const std::u16string tag = utf8ToWide(identity.tag);
+    if (!moveAsideFor(run, identity.folder, tag, programName).empty()) {
+      forceFolders(identity.folder);
     }
-    if (run.restoreEntries(identityFolder, tag, false, programName)) restored = true;
+    if (run.restoreEntries(identity.folder, tag, false, programName)) restored = true;
   }
   run.restoreEntries(folder, u"root", true, programName);
   return restored;

@@ -4,10 +4,12 @@
 #include <string>
 #include <string_view>
 
-#include "core/machine.h"
-#include "core/registry_helpers.h"
 #include "core/known_folders.h"
+#include "core/machine.h"
+#include "core/paths.h"
+#include "core/registry_helpers.h"
 #include "core/system_helpers.h"
+#include "programs/messenger_folders.h"
 #include "stub/restore_helpers.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
@@ -15,9 +17,6 @@
 namespace zq {
 
 namespace {
-
-constexpr std::u16string_view kPassportSettings =
-    u"Software\\Microsoft\\MSNMessenger\\PerPassportSettings";
 
 // One tag into one folder of the current mode; the outcome is that call.
 void restoreOneFolder(RestoreRun& run, std::string_view programName,
@@ -40,14 +39,14 @@ bool usableAsTag(std::u16string_view account) {
 
 void restoreSkype(RestoreRun& run, std::string_view programName) {
   restoreOneFolder(run, programName, u"Restoring Skype Files...", u"skypemain",
-                   belowSpecial(appDataFolder(), u"Skype\\"), u"Skype\\",
+                   below(appDataFolder(), u"Skype\\"), u"Skype\\",
                    u"An error occured while restoring your Skype contacts and settings.\n"
                    u"This archive file may be corrupt.");
 }
 
 void restoreICQ(RestoreRun& run, std::string_view programName) {
   restoreOneFolder(run, programName, u"Restoring your ICQ files...", u"icq",
-                   belowSpecial(appDataFolder(), u"ICQ\\"), u"ICQ\\",
+                   below(appDataFolder(), u"ICQ\\"), u"ICQ\\",
                    u"An error occured while restoring your ICQ message history and settings.\n"
                    u"Make sure ICQ is installed on this computer before restoring.");
 }
@@ -57,9 +56,9 @@ void restoreICQ(RestoreRun& run, std::string_view programName) {
 void restoreYahooMessenger(RestoreRun& run, std::string_view programName) {
   const std::u16string detected =
       isUacEnabled()
-          ? belowSpecial(localAppDataFolder(),
+          ? below(localAppDataFolder(),
                          u"VirtualStore\\program files\\yahoo!\\messenger\\profiles")
-          : belowSpecial(programFilesFolder(), u"yahoo!\\messenger\\profiles");
+          : below(programFilesFolder(), u"yahoo!\\messenger\\profiles");
   restoreOneFolder(run, programName, u"Restoring your Yahoo Messenger files...", u"yahoo",
                    detected, u"Yahoo Messenger\\",
                    u"An error occured while restoring your Yahoo Messenger message archives.\n"
@@ -71,10 +70,10 @@ void restoreAIM(RestoreRun& run, std::string_view programName) {
   bool ok;
   if (run.detectFolder()) {
     // The logs of a folder of the user's choice go back to that folder.
-    ok = extractInto(run, belowSpecial(localAppDataFolder(), u"aim\\settings\\"), u"aim", false,
+    ok = extractInto(run, below(localAppDataFolder(), u"aim\\settings\\"), u"aim", false,
                      programName) &&
          run.restoreEntries(u"", u"aimlogs", true, programName) &&
-         extractInto(run, belowSpecial(documentsFolder(), u"AIMLogger"), u"aimlogsdocs", true,
+         extractInto(run, below(documentsFolder(), u"AIMLogger"), u"aimlogsdocs", true,
                      programName);
   } else {
     const std::u16string base = chosenFolder(run, u"AIM\\");
@@ -96,17 +95,15 @@ void restoreWindowsLiveMessenger(RestoreRun& run, std::string_view programName) 
     run.restored =
         run.restoreEntries(chosenFolder(run, u"Windows Live Messenger"), u"*", false, programName);
   } else {
-    run.restored = extractInto(run, belowSpecial(localAppDataFolder(), u"Microsoft\\Messenger"),
+    run.restored = extractInto(run, below(localAppDataFolder(), u"Microsoft\\Messenger"),
                                u"main", false, programName);
     // Each account's history goes to the folder the same account uses on
     // this computer; accounts it does not know yet get nothing.
     if (run.restored) {
-      for (const std::u16string& account :
-           currentMachine().subkeyNames(RegRoot::CurrentUser, kPassportSettings)) {
-        if (!usableAsTag(account)) continue;
-        const std::u16string logs = readUserRegString(
-            std::u16string(kPassportSettings) + u"\\" + account, u"MessageLogPath", u"");
-        if (!logs.empty()) run.restoreEntries(logs, account, true, programName);
+      for (const MessengerLogFolder& logs : messengerLogFolders()) {
+        if (usableAsTag(logs.account)) {
+          run.restoreEntries(logs.folder, logs.account, true, programName);
+        }
       }
     }
   }

@@ -1,6 +1,6 @@
 // The Opera restorer: the profile into the Opera folder this computer uses,
 // the mail into the mail folder this computer's Opera names.
-#include "collectors/opera_folders.h"
+#include "programs/opera_folders.h"
 #include "stub/restore_helpers.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"

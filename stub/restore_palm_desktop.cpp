@@ -1,8 +1,10 @@
 // Palm Desktop: the user folders and the users list go into the Palm folder
 // the target's registry names (on Windows 6.x its per-user virtual store copy
 // when it lies below Program Files), or below the chosen folder.
-#include "collectors/mail_b_folders.h"
+#include "core/files.h"
+#include "core/paths.h"
 #include "core/system_helpers.h"
+#include "programs/palm_desktop_folders.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
 

@@ -2,8 +2,13 @@
 // target's installation keeps them; the restored poco.ini then gets the
 // target's own folder settings back (the archive's copy stays as poco.bak).
 // Below a chosen folder each kind of data gets a sub-folder of its own.
-#include "collectors/mail_b_folders.h"
+#include "core/files.h"
+#include "core/ini_file.h"
+#include "core/paths.h"
+#include "core/strings.h"
+#include "core/text.h"
 #include "core/text_file.h"
+#include "programs/pocomail_folders.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
 

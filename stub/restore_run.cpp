@@ -7,11 +7,13 @@
 
 #include "archive/catalogue_names.h"
 #include "core/files.h"
+#include "core/known_folders.h"
 #include "core/masks.h"
 #include "core/paths.h"
-#include "core/known_folders.h"
+#include "core/shortened_path.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
+#include "programs/location_tags.h"
 #include "stub/entry_paths.h"
 #include "stub/record_times.h"
 #include "stub/restore_table.h"
@@ -30,24 +32,17 @@ constexpr int kMaxQuickenDepth = 4;
 
 constexpr std::string_view kQuicken = "Quicken";
 
-// The location tags, in the order they are restored, with the sub-folder
-// they get below a chosen destination and the special folder they go back
-// to when the destination is detected.
-struct LocationTag {
-  std::u16string_view tag;
-  std::u16string_view subFolder;  // empty for "normal"
-  std::u16string (*detected)();   // null for "normal": back to the source folder
-};
-
-constexpr LocationTag kLocationTags[] = {
-    {u"normal", u"", nullptr},
-    {u"programfiles", u"Program Files", programFilesFolder},
-    {u"desktop", u"Desktop", desktopFolder},
-    {u"appdata", u"AppData", appDataFolder},
-    {u"localappdata", u"LocalAppData", localAppDataFolder},
-    {u"documents", u"Documents", documentsFolder},
-    {u"userdir", u"UserDir", profileFolder},
-};
+// The location tags in the order they are restored: "normal" (back to the
+// source folder when detected) first, then the special folders.
+constexpr std::array<LocationTag, kSpecialLocationTags.size() + 1> kRestoredLocationTags = {{
+    {kNormalLocationTag, u"", nullptr},
+    kSpecialLocationTags[0],
+    kSpecialLocationTags[1],
+    kSpecialLocationTags[2],
+    kSpecialLocationTags[3],
+    kSpecialLocationTags[4],
+    kSpecialLocationTags[5],
+}};
 
 // A view for planning runs: shows nothing, is never cancelled.
 class SilentView : public ProgressView {
@@ -255,29 +250,30 @@ void RestoreRun::restoreLocations(std::string_view programname) {
                         : std::u16string(stubtext::kRestoring) + name + u" files...");
   const std::u16string chosen = addBackslash(choices_.destinationPath) + name + u"\\";
   bool ok = true;
-  for (const LocationTag& location : kLocationTags) {
+  for (const LocationTag& location : kRestoredLocationTags) {
+    const std::u16string tag = utf8ToWide(location.tag);
     Base base;
     if (!choices_.detectFolder) {
-      base.folder = chosen + std::u16string(location.subFolder);
-    } else if (location.detected == nullptr) {
+      base.folder = chosen + std::u16string(location.chosenSubFolder);
+    } else if (location.specialFolder == nullptr) {
       base.sourceFolders = true;
     } else {
-      base.folder = location.detected();
+      base.folder = location.specialFolder();
       if (base.folder.empty()) {
         // Without the special folder these files have nowhere to go; an
         // empty base would send them back to their source folders instead.
         const bool any = std::any_of(entries().begin(), entries().end(), [&](const auto& r) {
-          return r.programname == programname && equalsNoCase(ansiToWide(r.tag), location.tag);
+          return r.programname == programname && equalsNoCase(ansiToWide(r.tag), tag);
         });
         if (!any) continue;
-        problems_.push_back(std::string(programname) + ": the " + wideToUtf8(location.tag) +
+        problems_.push_back(std::string(programname) + ": the " + std::string(location.tag) +
                             " folder of this computer is unknown; its files were not restored");
         plan_.refused.push_back(problems_.back());
         ok = false;
         break;
       }
     }
-    if (!extract(base, location.tag, true, programname, 0)) {
+    if (!extract(base, tag, true, programname, 0)) {
       ok = false;
       break;
     }
@@ -297,26 +293,7 @@ std::u16string RestoreRun::findEntryFileName(std::u16string_view tag) const {
 }
 
 std::u16string RestoreRun::shortenPath(std::u16string_view path, std::u16string_view prefix) {
-  const int available = kProgressLineWidth - view_.textWidth(prefix);
-  if (path.empty() || view_.textWidth(path) <= available) return std::u16string(path);
-  const auto fits = [&](size_t from) {  // from: 0-based start of the tail
-    return view_.textWidth(u"..." + std::u16string(path.substr(from))) <= available;
-  };
-  // The tail only gets narrower as it starts later: find the first start that fits.
-  size_t low = 1, high = path.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (fits(middle)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  // `low` is the 0-based start; cut one character earlier, at a "\" when
-  // there is one from there on.
-  const size_t from = low - 1;
-  const size_t slash = path.find(u'\\', from);
-  return u"..." + std::u16string(path.substr(slash != std::u16string_view::npos ? slash : from));
+  return shortenPathToFit(path, kProgressLineWidth - view_.textWidth(prefix), view_);
 }
 
 // ---------------------------------------------------------------- runs

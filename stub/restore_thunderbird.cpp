@@ -1,8 +1,12 @@
 // Thunderbird, and Eudora in both of its kinds: the newer Eudora is built on
 // Thunderbird and comes back the Thunderbird way under its own name; classic
 // Eudora's data folder is moved aside and restored, then its attachment folder.
-#include "collectors/mail_b_folders.h"
+#include "core/files.h"
+#include "core/ini_file.h"
+#include "core/known_folders.h"
+#include "core/paths.h"
 #include "core/text.h"
+#include "programs/eudora_folders.h"
 #include "stub/entry_paths.h"
 #include "stub/move_aside.h"
 #include "stub/restore_run.h"
@@ -44,7 +48,7 @@ void restoreClassicEudora(RestoreRun& run) {
   run.restored = run.restoreEntries(dataFolder, u"main", false, kEudora);
 
   const std::u16string attachments = checkedAttachmentFolder(eudoraAttachmentFolder(dataFolder));
-  if (!attachments.empty() && folderExists(attachments) && !liesInside(attachments, dataFolder)) {
+  if (!attachments.empty() && folderExists(attachments) && !isInsideFolder(attachments, dataFolder)) {
     run.restoreEntries(attachments, u"attachments", true, kEudora);
   }
 }

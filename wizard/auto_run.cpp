@@ -12,6 +12,7 @@
 #include "core/machine_choice.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "core/typed_path.h"
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/manual_selection.h"
@@ -90,7 +91,8 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   out.archiveFileName = stampedArchiveName(settings.backupFileName, settings.dateStamp, today);
   switch (settings.destination) {
     case DestinationKind::Drive:
-      out.archivePath = addBackslash(settings.destinationPath) + out.archiveFileName;
+      out.archivePath = addBackslash(typedPathToWindows(settings.destinationPath, currentMachine())) +
+                        out.archiveFileName;
       break;
     case DestinationKind::Disc:
       out.archivePath = addBackslash(programFolder) + out.archiveFileName;
@@ -101,15 +103,25 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   return out;
 }
 
-AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
-  const Edition edition = setup.edition;
-  const LocalDateTime today = setup.clock ? setup.clock() : localNow();
-  Settings settings;
-  settings.checkedTypes = initialFileTypeChecks();
-  loadSettings(settings, edition);
-  view.setInfoText(u"");
-  const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
+std::string programHostFolder() { return runningProgramFolder(); }
 
+bool installedSetup(AutoRunSetup& setup, std::string& problem) {
+  const std::string folder = runningProgramFolder();
+  setup.edition = builtEdition();
+  setup.stubPath = folder + "/stub.dat";
+  setup.programFolder = currentMachine().windowsPath(folder);
+  setup.schedule.scheduler = userTaskScheduler();
+  setup.schedule.edition = setup.edition;
+  setup.schedule.program.program = runningProgramPath();
+  if (isHostFile(setup.stubPath)) return true;
+  problem = "the restore program \"" + setup.stubPath + "\" is missing; it must lie beside the program";
+  return false;
+}
+
+AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
+                           const PreparedArchive& prepared, const ResultTree& tree,
+                           const RunHooks& hooks, ProgressView& view) {
+  const Edition edition = setup.edition;
   switch (prepared.destination) {
     case DestinationKind::Ftp:
       return refuse(edition, view, kNoFtpYetText);
@@ -118,27 +130,6 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
     case DestinationKind::Drive:
       if (settings.destinationPath.empty()) return refuse(edition, view, kNoDestinationText);
       break;
-  }
-
-  // A file-type group is selected: the tree the user left at the last
-  // interactive run is searched again before the backup.
-  ResultTree tree;
-  if (settings.fileTypesAtLoad) {
-    std::string why;
-    if (!loadResultTree(resultTreeFilePath(), tree, why)) {
-      AutoRunOutcome out = refuse(edition, view, kAutomatedSearchFailedText);
-      out.problem = why;
-      return out;
-    }
-    view.setInfoText(u"Searching folder:");
-    DiskSearch search(tree, searchPatternList(settings.selection, settings.checkedTypes), view,
-                      kProgressLineWidth);
-    if (!search.searchSavedTree()) {
-      AutoRunOutcome out;
-      out.problem = "cancelled during the search";
-      return out;
-    }
-    if (tree.empty()) return refuse(edition, view, kNothingFoundText);
   }
 
   BackupJob job;
@@ -163,14 +154,10 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   job.shadowCopy = settings.shadowCopy && settings.shadowCopyAllowed;
   // AIM's settings name the folder its conversation logs are kept in.
   job.aimLogSettings = readAimLogSettings;
-  job.automatedRun = true;
+  job.automatedRun = hooks.automatedRun;
   job.autoclose = settings.autoClose;
-  job.updateSchedule = scheduleStep(setup.schedule, settings);
-  job.saveSettings = [&settings, edition] {
-    SaveOptions options;
-    options.automatedRun = true;
-    saveSettings(settings, edition, options);
-  };
+  job.saveSettings = hooks.saveSettings;
+  job.updateSchedule = hooks.updateSchedule;
   if (setup.clock) job.clock = setup.clock;
 
   AutoRunOutcome out;
@@ -180,6 +167,46 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   out.info = out.result.info;
   out.problem = out.result.problem;
   return out;
+}
+
+AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
+  const Edition edition = setup.edition;
+  const LocalDateTime today = setup.clock ? setup.clock() : localNow();
+  Settings settings;
+  settings.checkedTypes = initialFileTypeChecks();
+  loadSettings(settings, edition);
+  view.setInfoText(u"");
+  const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
+
+  // A file-type group is selected: the tree the user left at the last
+  // interactive run is searched again before the backup.
+  ResultTree tree;
+  if (settings.fileTypesAtLoad) {
+    std::string why;
+    if (!loadResultTree(resultTreeFilePath(), tree, why)) {
+      AutoRunOutcome out = refuse(edition, view, kAutomatedSearchFailedText);
+      out.problem = why;
+      return out;
+    }
+    view.setInfoText(u"Searching folder:");
+    DiskSearch search(tree, searchPatternList(settings.selection, settings.checkedTypes), view,
+                      kProgressLineWidth);
+    if (!search.searchSavedTree()) {
+      AutoRunOutcome out;
+      out.problem = "cancelled during the search";
+      return out;
+    }
+    if (tree.empty()) return refuse(edition, view, kNothingFoundText);
+  }
+
+  RunHooks hooks;
+  hooks.automatedRun = true;
+  hooks.saveSettings = [&settings, edition] {
+    SaveOptions options;
+    options.automatedRun = true;
+    saveSettings(settings, edition, options);
+  };
+  return runPrepared(setup, settings, prepared, tree, hooks, view);
 }
 
 int automatedMain(std::string_view machineOption) {
@@ -192,23 +219,12 @@ int automatedMain(std::string_view machineOption) {
   }
   setCurrentMachine(std::move(machine));
 
-  const std::string folder = runningProgramFolder();
   AutoRunSetup setup;
-  setup.edition = builtEdition();
-  setup.stubPath = folder + "/stub.dat";
-  setup.programFolder = currentMachine().windowsPath(folder);
-  if (!isHostFile(setup.stubPath)) {
-    std::fprintf(stderr,
-                 "zarvoquilloprime: the restore program \"%s\" is missing; it must lie beside "
-                 "the program\n",
-                 setup.stubPath.c_str());
+  std::string problem;
+  if (!installedSetup(setup, problem)) {
+    std::fprintf(stderr, "zarvoquilloprime: %s\n", problem.c_str());
     return 1;
   }
-
-  const std::unique_ptr<TaskScheduler> scheduler = userTaskScheduler();
-  setup.schedule.scheduler = scheduler.get();
-  setup.schedule.edition = setup.edition;
-  setup.schedule.program = {runningProgramPath(), choice.folder};
 
   ConsoleView::catchInterrupt();
   ConsoleView view;

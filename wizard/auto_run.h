@@ -13,8 +13,9 @@
 #include "archive/backup_run.h"
 #include "archive/run_log.h"
 #include "collectors/collector_table.h"
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "core/progress_view.h"
+#include "selection/result_tree.h"
 #include "wizard/scheduled_task.h"
 #include "wizard/settings.h"
 
@@ -55,7 +56,7 @@ struct AutoRunSetup {
   std::function<LocalDateTime()> clock;
   // The collectors this build has, by catalogue row.
   CollectorTable collectors = programCollectors();
-  // The scheduled task; an unattended run leaves it as it is.
+  // The scheduled task that interactive runs renew or delete.
   ScheduleUpdate schedule;
 };
 
@@ -70,10 +71,39 @@ struct AutoRunOutcome {
   bool succeeded() const { return ran && result.succeeded; }
 };
 
+// What a run needs besides the settings, beyond the choices of the user.
+struct RunHooks {
+  bool automatedRun = false;
+  // Called when the run starts: saves the settings the run works with.
+  std::function<void()> saveSettings;
+  // Called after a collection that succeeded in an interactive run: renews
+  // or removes the scheduled task and notes it in the run log.
+  std::function<void(RunLog&)> updateSchedule;
+};
+
+// The backup run over loaded settings and a prepared archive, as the window
+// and the unattended run both start it: refuses a destination this version
+// cannot serve, assembles the collecting steps (`tree` holds the searched
+// files; may be empty) and runs the backup. `settings` and `tree` must
+// outlive the call.
+AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
+                           const PreparedArchive& prepared, const ResultTree& tree,
+                           const RunHooks& hooks, ProgressView& view);
+
 // One unattended run on the current machine: the edition's saved settings,
 // then the search (when a file-type group is selected) and the backup run.
 // Everything the user would see goes to the view.
 AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view);
+
+// The host folder of the running program.
+std::string programHostFolder();
+
+// The setup of the installed program on the current machine: this build's
+// edition, "stub.dat" beside the running program, the program's folder, the
+// user's task scheduler starting this program file (the caller names the
+// machine folder it is to work on). False, with the reason, when "stub.dat"
+// is missing.
+bool installedSetup(AutoRunSetup& setup, std::string& problem);
 
 // The program's "-auto" start: opens the chosen machine, finds "stub.dat"
 // beside the running program, runs with a console view and returns the exit

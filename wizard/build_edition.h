@@ -4,7 +4,7 @@
 // build.
 #pragma once
 
-#include "collectors/edition.h"
+#include "archive/edition.h"
 
 namespace zq {
 

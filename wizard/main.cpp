@@ -1,6 +1,7 @@
-// zarvoquilloprime: the backup wizard's program entry. For now it chooses
-// the machine, can show what the programs see there, and runs unattended
-// backups ("-auto", as the scheduled task starts it) in the terminal.
+// zarvoquilloprime: the backup wizard's program entry. It chooses the
+// machine and shows the wizard window; "-auto" (as the scheduled task starts
+// it) runs in the window when there is a display and in the terminal when
+// there is none; --show-machine prints what the programs see there.
 #include <cstdio>
 #include <string>
 #include <string_view>
@@ -9,6 +10,7 @@
 #include "core/text.h"
 #include "wizard/auto_run.h"
 #include "wizard/show_machine.h"
+#include "wizard/window_main.h"
 
 namespace {
 
@@ -45,10 +47,15 @@ int main(int argc, char** argv) {
     }
   }
 
-  if (automated && !showMachine) return zq::automatedMain(machineOption);
   if (!showMachine) {
-    std::puts("zarvoquilloprime: the wizard window is not built yet; try --show-machine");
-    return 0;
+    if (zq::displayAvailable()) return zq::windowMain(machineOption, automated);
+    if (automated) return zq::automatedMain(machineOption);
+    std::fputs(
+        "zarvoquilloprime: the wizard needs a display (set DISPLAY to an X server).\n"
+        "To back up unattended with the saved settings, run: zarvoquilloprime -auto "
+        "[--machine DIR]\n",
+        stderr);
+    return 1;
   }
   zq::MachineChoice choice;
   std::string error;

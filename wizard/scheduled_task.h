@@ -17,7 +17,7 @@
 #include <vector>
 
 #include "archive/run_log.h"
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "wizard/schedule.h"
 #include "wizard/settings.h"
 
@@ -64,7 +64,7 @@ WorkItem scheduledWorkItem(const Settings& settings, Edition edition,
 
 // Everything the end of an interactive run needs to change the work item.
 struct ScheduleUpdate {
-  TaskScheduler* scheduler = nullptr;
+  std::shared_ptr<TaskScheduler> scheduler;
   Edition edition = Edition::Transfer;
   ScheduledProgram program;
   // Seconds since the epoch now; the host's clock when empty.

@@ -22,7 +22,7 @@
 #include <vector>
 
 #include "collectors/catalogue.h"
-#include "collectors/edition.h"
+#include "archive/edition.h"
 #include "selection/manual_selection.h"
 
 namespace zq {

@@ -137,9 +137,6 @@ TEST(Catalogue, CollectorTextsInBothEditions) {
   EXPECT_EQ(mozillaMailInfoText(u"Eudora", Edition::Transfer), u"Archiving Eudora files...");
   EXPECT_EQ(mozillaMailFailureText(u"Eudora"),
             u"Unable to find Eudora's data files!  Make sure that Eudora is not running.");
-  EXPECT_EQ(manualSelectionInfoText(Edition::Backup), u"Backing up manually selected files...");
-  EXPECT_EQ(manualSelectionInfoText(Edition::Transfer), u"Archiving manually selected files...");
-  EXPECT_EQ(searchedFilesInfoText(u"Photos", Edition::Transfer), u"Archiving Photos files...");
   EXPECT_EQ(collectorInfoText(kCatalogueSize, Edition::Backup), u"");
 }
 
@@ -152,13 +149,6 @@ TEST(Catalogue, DescriptionsDoNotChangeWithTheEdition) {
             u"Quillo Transfer Prime will find and backup your Yahoo Messenger message archivess "
             u"automatically.");
   EXPECT_EQ(programDescription(kCatalogueSize), u"");
-}
-
-TEST(Catalogue, EditionTitles) {
-  EXPECT_EQ(applicationTitle(Edition::Backup), u"Zarvo Backup Prime");
-  EXPECT_EQ(applicationTitle(Edition::Transfer), u"Quillo Transfer Prime");
-  EXPECT_EQ(editionOf(true), Edition::Backup);
-  EXPECT_EQ(editionOf(false), Edition::Transfer);
 }
 
 }  // namespace

@@ -4,6 +4,7 @@
 
 #include <gtest/gtest.h>
 
+#include "collectors/catalogue.h"
 #include "core/masks.h"
 #include "selection/disk_search.h"
 

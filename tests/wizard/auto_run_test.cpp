@@ -136,6 +136,32 @@ TEST_F(AutoRunTest, RunsTheSavedChoicesInEitherEdition) {
   }
 }
 
+// A saved folder may be a host path: it is taken by its Windows name, through
+// the drive that holds it, else through Z:.
+TEST_F(AutoRunTest, SavedFolderTypedAsHostPath) {
+  fs::create_directories(scratch_.sub("usb"));
+  struct Case {
+    std::string typed;
+    std::string archive;  // host path of the written archive
+  };
+  const Case cases[] = {
+      {prefix_ + "/drive_c/Backups", prefix_ + "/drive_c/Backups/Home.exe"},
+      {scratch_.sub("usb"), scratch_.sub("usb") + "/Home.exe"},
+      {scratch_.sub("usb") + "/", scratch_.sub("usb") + "/Home.exe"},
+  };
+  for (const Case& c : cases) {
+    Settings saved = documentsToBackups();
+    saved.dateStamp = false;
+    saved.destinationPath = utf8ToWide(c.typed);
+    ASSERT_TRUE(saveSettings(saved, Edition::Transfer));
+    RecordingView view;
+    const AutoRunOutcome out = runAutomated(setup(Edition::Transfer), view);
+    EXPECT_TRUE(out.succeeded()) << c.typed << ": " << out.problem << wideToUtf8(out.info);
+    EXPECT_TRUE(fs::exists(c.archive)) << c.typed;
+    fs::remove(c.archive);
+  }
+}
+
 TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
   struct Case {
     const char* what;
@@ -307,8 +333,9 @@ TEST_F(AutoRunTest, ProgramRunsUnattended) {
                             systemdEscape(wideToUtf8(applicationTitle(edition))) + ".timer";
   testing::writeHost(timer, "as it was");
 
-  const ProgramRun run =
-      runProgram({kWizard, "-Auto", "--machine", prefix_}, {"XDG_CONFIG_HOME=" + config});
+  // Without a display the program runs in the terminal.
+  const ProgramRun run = runProgram({kWizard, "-Auto", "--machine", prefix_},
+                                    {"DISPLAY", "XDG_CONFIG_HOME=" + config});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
   EXPECT_EQ(readHost(timer), "as it was");
   EXPECT_EQ(std::distance(fs::recursive_directory_iterator(config), {}), 3);
@@ -341,7 +368,7 @@ TEST_F(AutoRunTest, ProgramRunsUnattended) {
   // A failed run says so in its exit status.
   saved.selection[row("Outlook")] = true;
   ASSERT_TRUE(saveSettings(saved, edition));
-  const ProgramRun failed = runProgram({kWizard, "-auto", "--machine", prefix_});
+  const ProgramRun failed = runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
   EXPECT_EQ(failed.exitCode, 1) << failed.out << failed.err;
   EXPECT_NE(failed.out.find(std::string(backup ? "Unable to complete backup."
                                                : "Unable to create transfer archive...") +

@@ -315,9 +315,8 @@ class EndOfRun : public testing::SampleComputer {
 
   // One run with the schedule settings; the timer files afterwards.
   std::map<std::string, std::string> run(const Settings& s, bool automated, std::string& log) {
-    SystemdTimers timers(timerSetup_);
     ScheduleUpdate update;
-    update.scheduler = &timers;
+    update.scheduler = std::make_shared<SystemdTimers>(timerSetup_);
     update.program = {program_, prefix_};
     update.clock = [] { return *momentOf({2024, 1, 15, 10, 0, 0}); };
     BackupJob job;

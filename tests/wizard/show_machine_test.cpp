@@ -140,12 +140,12 @@ TEST(ShowMachine, BadMachinesAndOptions) {
        "is not a folder", ""},
       {"unknown option", {"--frobnicate"}, 2, "usage: zarvoquilloprime", ""},
       {"--machine without a folder", {"--show-machine", "--machine"}, 2, "usage:", ""},
-      {"no --show-machine yet", {}, 0, "", "not built yet"},
+      {"no display for the window", {}, 1, "needs a display", ""},
   };
   for (const auto& c : cases) {
     std::vector<std::string> argv = {kWizard};
     argv.insert(argv.end(), c.args.begin(), c.args.end());
-    const ProgramRun run = runProgram(argv, {"WINEPREFIX", "HOME=" + dir.path()});
+    const ProgramRun run = runProgram(argv, {"WINEPREFIX", "DISPLAY", "HOME=" + dir.path()});
     EXPECT_EQ(run.exitCode, c.exitCode) << c.what;
     if (*c.inErr) {
       EXPECT_TRUE(contains(run.err, c.inErr)) << c.what << ": " << run.err;
