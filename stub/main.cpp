@@ -11,6 +11,7 @@
 
 #include "core/console_view.h"
 #include "core/machine_choice.h"
+#include "core/printable_text.h"
 #include "core/text.h"
 #include "stub/archive_opening.h"
 #include "stub/archive_report.h"
@@ -23,7 +24,6 @@ namespace {
 
 using namespace zq;
 
-std::string narrow(std::u16string_view text) { return wideToUtf8(text); }
 
 int terminalColumns() {
   winsize size{};
@@ -49,7 +49,7 @@ int unlock(ArchiveReader& reader, const StubOptions& options) {
       return kExitBadUse;
     }
     if (tryPassphrase(reader, passphrase) != PassphraseCheck::Accepted) {
-      std::fprintf(stderr, "Error: %s", narrow(stubtext::kIncorrectPassphrase).c_str());
+      std::fprintf(stderr, "Error: %s", wideToUtf8(stubtext::kIncorrectPassphrase).c_str());
       return kExitWrongPassphrase;
     }
     return kExitRestored;
@@ -101,7 +101,7 @@ int main(int argc, char** argv) {
 
   CarriedArchive archive;
   if (!archive.open(runningProgramPath(), error)) {
-    std::fprintf(stderr, "Error: %s\n(%s)\n", narrow(stubtext::kNoData).c_str(), error.c_str());
+    std::fprintf(stderr, "Error: %s\n(%s)\n", wideToUtf8(stubtext::kNoData).c_str(), error.c_str());
     return kExitBadUse;
   }
   ArchiveReader& reader = archive.reader();
@@ -157,7 +157,7 @@ int main(int argc, char** argv) {
     choices.detectFolder = settings.mode != DestinationMode::Folder;
     choices.destinationPath = settings.folder;
     std::fprintf(stdout, "\nWhere the files go%s:\n",
-                 choices.detectFolder ? "" : (" (below " + narrow(settings.folder) + ")").c_str());
+                 choices.detectFolder ? "" : (" (below " + printableText(settings.folder) + ")").c_str());
     printPlan(planRestore(reader, list, choices), stdout);
     return kExitRestored;
   }

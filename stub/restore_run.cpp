@@ -10,6 +10,7 @@
 #include "core/known_folders.h"
 #include "core/masks.h"
 #include "core/paths.h"
+#include "core/printable_text.h"
 #include "core/shortened_path.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
@@ -110,8 +111,9 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
       plan(target);
       if (!failed) result = true;
     } else {
+      // The target holds the archive's names: shown harmless.
       view_.setProgressText(std::u16string(stubtext::kRestoring) +
-                            shortenPath(target, stubtext::kRestoring));
+                            maskControlCharacters(shortenPath(target, stubtext::kRestoring)));
       view_.setProgressBar(0);
       view_.pump();
       if (!restoreOne(i, target, why)) {
@@ -159,7 +161,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
   Machine& machine = currentMachine();
   const tfilerecord& record = entries()[index];
   const std::u16string folder = folderOfPath(target);
-  const std::string shown = printable(target);
+  const std::string shown = printableText(target);
 
   FileInfo existing;
   const bool exists = machine.fileInfo(target, existing);
@@ -168,7 +170,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     return false;
   }
   if (!forceFolders(folder)) {
-    why = printable(folder) + ": the folder cannot be created";
+    why = printableText(folder) + ": the folder cannot be created";
     return false;
   }
   const std::u16string temporary = temporaryName(folder);
@@ -224,8 +226,8 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
 }
 
 void RestoreRun::note(const tfilerecord& record, const std::string& why) {
-  problems_.push_back(printable(ansiToWide(record.programname)) + ": " +
-                      printable(record.filename) + ": " + why);
+  problems_.push_back(printableText(ansiToWide(record.programname)) + ": " +
+                      printableText(record.filename) + ": " + why);
   plan_.refused.push_back(problems_.back());
 }
 

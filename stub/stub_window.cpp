@@ -8,6 +8,7 @@
 #include "stub/restore_summary.h"
 #include "stub/stub_texts.h"
 #include "stub/terminal_flow.h"
+#include "ui/icon_images.h"
 
 namespace zq {
 namespace {
@@ -203,12 +204,21 @@ void Tstubform::buildWelcome() {
 void Tstubform::buildPrograms() {
   beginPage(StubPage::Programs);
   textBox(kLeft, 20, kInner, 24, stubtext::kProgramsTitle, true);
-  programslist_ = new Fl_Check_Browser(kLeft, 52, kInner, 300);
-  programslist_->when(FL_WHEN_CHANGED);
-  programslist_->callback(call<&Tstubform::updateDestinationControls>, this);
+  programslist_ = new CheckTree(kLeft, 52, kInner, 300);
+  programslist_->setTreeLines(false);
+  // The program icons in table order; the manual selection has none.
+  programslist_->setIcons(&catalogueIconImages());
+  programslist_->onCheck = [this](NodeId id, Tick tick) {
+    programslist_->model().node(id).tick = tick;
+    programslist_->redraw();
+    updateDestinationControls();
+  };
   for (const RestoreListEntry& entry : list_) {
-    programslist_->add(wideToUtf8(entry.text).c_str(), entry.ticked ? 1 : 0);
+    listNodes_.push_back(programslist_->model().add(
+        CheckTreeModel::root(), wideToUtf8(entry.text), entry.tableIndex, CheckBox::TwoState,
+        entry.ticked ? Tick::On : Tick::Off));
   }
+  programslist_->refresh();
   clickNext();
   pageGroups_[pageIndex(StubPage::Programs)]->end();
 }
@@ -369,7 +379,7 @@ RestoreChoices Tstubform::choices() const {
 std::vector<RestoreListEntry> Tstubform::tickedList() const {
   std::vector<RestoreListEntry> ticked = list_;
   for (size_t i = 0; i < ticked.size(); ++i) {
-    ticked[i].ticked = programslist_->checked(static_cast<int>(i) + 1) != 0;
+    ticked[i].ticked = programslist_->model().node(listNodes_[i]).tick == Tick::On;
   }
   return ticked;
 }

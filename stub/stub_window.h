@@ -7,7 +7,6 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Browser.H>
 #include <FL/Fl_Button.H>
-#include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Double_Window.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input.H>
@@ -27,6 +26,7 @@
 #include "stub/restore_list.h"
 #include "stub/restore_run.h"
 #include "stub/wizard_pages.h"
+#include "ui/check_tree.h"
 
 namespace zq {
 
@@ -100,7 +100,8 @@ class Tstubform : public ProgressView {
   Fl_Box* welcometitle_ = nullptr;
   Fl_Box* welcomeinfo_ = nullptr;
   // Programs
-  Fl_Check_Browser* programslist_ = nullptr;
+  CheckTree* programslist_ = nullptr;
+  std::vector<NodeId> listNodes_;  // the node of each list entry
   // Destination
   Fl_Round_Button* detectfolder_ = nullptr;
   Fl_Round_Button* specifyfolder_ = nullptr;

@@ -10,27 +10,16 @@
 #include "core/machine_choice.h"
 #include "core/text.h"
 #include "stub/archive_opening.h"
-#include "stub/browse_choice.h"
 #include "stub/choose_passphrase.h"
 #include "stub/fallback_fonts.h"
 #include "stub/stub_texts.h"
 #include "stub/stub_window.h"
 #include "stub/terminal_flow.h"
 #include "ui/fltk_dialogs.h"
+#include "ui/folder_picker.h"
 #include "ui/look.h"
 
 namespace zq {
-namespace {
-
-// Browse: the folder picker, then the network-place rule.
-bool pickFolder(void* owner, std::u16string& folder) {
-  std::u16string picked = folder;
-  if (!inputBox(owner, u"Browse", u"Folder:", picked)) return false;
-  folder = destinationFromPicked(picked);
-  return true;
-}
-
-}  // namespace
 
 bool displayAvailable() {
   const char* name = std::getenv("DISPLAY");
@@ -76,7 +65,11 @@ int runWindowed(const StubOptions& options) {
     return kExitFailed;
   }
 
-  Tstubform form(reader, pickFolder);
+  // The folder picker of the destination page's Browse...
+  Tdir dir;
+  Tstubform form(reader, [&dir](void* owner, std::u16string& folder) {
+    return browseForFolder(dir, static_cast<Fl_Window*>(owner), folder);
+  });
   shownDialogs.setApplicationTitle(wizardTitle(productText(reader.trailer())));
   form.show();
   Fl::run();

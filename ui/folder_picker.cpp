@@ -45,7 +45,9 @@ class Tdir::Window : public Fl_Double_Window {
   Tdir& dir_;
 };
 
-Tdir::Tdir() : window_(std::make_unique<Window>(*this)) {
+Tdir::Tdir() {
+  NoCurrentGroup noGroup;  // a window of its own wherever it is made
+  window_ = std::make_unique<Window>(*this);
   tree_ = new FolderTree(0, 0, 10, 10);
   ok_ = new Fl_Button(0, 0, 10, 10, "OK");
   ok_->shortcut(FL_Enter);

@@ -331,7 +331,8 @@ void Tmainform::buildBackupPage() {
   progressbar->color(fl_rgb_color(225, 228, 232));
   progressbar->selection_color(kAccentColour);
   y += 30;
-  loglabel = new LinkLabel(kLeft, y, 220, kLine, "Click here to view the log file.");
+  loglabel = new WrappedLink(kLeft, y, 220, kLine, "Click here to view the log file.");
+  loglabel->labelsize(kTextSize);
   loglabel->callback(onLog, this);
   loglabel->hide();
   Label18 = foot(u"Click 'Finish' to exit the program.");

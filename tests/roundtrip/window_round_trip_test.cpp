@@ -17,7 +17,7 @@
 #include "core/text.h"
 #include "testing/round_trip.h"
 #include "testing/run_program.h"
-#include "testing/sample_web_b.h"
+#include "testing/sample_messengers_media.h"
 #include "testing/scratch_dir.h"
 
 namespace zq {
@@ -178,7 +178,7 @@ SampleMachineRecipe bobsComputer() {
 }
 
 // Places in the wizard window (its layout is fixed).
-constexpr int kSecondListRow[] = {300, 75};  // rows of about 14 pixels from y 54
+constexpr int kSecondListRow[] = {300, 81};  // rows of 18 pixels from y 54
 constexpr int kSpecifyFolder[] = {190, 184};
 constexpr int kFolderField[] = {300, 215};
 
@@ -207,7 +207,8 @@ TEST(WindowRoundTrip, APersonUnticksAProgramAndRestoresTheRestIntoAChosenFolder)
   const std::string wizard = waitForWindow("Zarvo Backup Prime Restore Wizard");
   ASSERT_FALSE(wizard.empty()) << "no wizard window";
   key(wizard, "Return");                                // welcome -> programs
-  click(wizard, kSecondListRow[0], kSecondListRow[1]);  // untick Skype
+  click(wizard, kSecondListRow[0], kSecondListRow[1]);  // Skype's row
+  key(wizard, "space");                                 // unticks it
   key(wizard, "Return");                                // -> destination
   click(wizard, kSpecifyFolder[0], kSpecifyFolder[1]);
   click(wizard, kFolderField[0], kFolderField[1]);

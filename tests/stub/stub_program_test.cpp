@@ -284,6 +284,31 @@ TEST_F(StubProgram, RefusedEntryFailsTheRunAndWritesNothingOutside) {
   }
 }
 
+// A hostile archive's names reach the terminal as harmless text: no escape
+// sequence (ESC, BEL, the C1 introducer) of its names is ever printed.
+TEST_F(StubProgram, NamesFromTheArchivePrintWithoutControlCharacters) {
+  ArchiveRecipe recipe;
+  recipe.product = "Quillo\x1b]0;owned\x07 Transfer Prime";
+  recipe.files = {{"Manual", "normal", u"", u"C:\\Data\x1b[8m\\", u"evil\x1b[2J.txt", "x"},
+                  {"Manual", "normal", u"", u"C:\\Data\u009b1m\\", u"csi\u009b2J.txt", "y"},
+                  {"Word", "desktop", u"", u"C:\\a\\", u"letter.doc", "letter"}};
+  const std::string archive = makeArchive(recipe);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--info"}, {"--list"}, {"--list", "--target", "E:\\Out"},
+        {"--detect"}}) {
+    const ProgramRun result = run(archive, args);
+    const std::string printed = result.out + result.err;
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("\xc2\x9b"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(args.front() == "--info" ? "Quillo?]0;owned? Transfer" : "evil?[2J.txt"),
+              std::string::npos)
+        << printed;
+  }
+  EXPECT_EQ(target.content(u"C:\\users\\bob\\Desktop\\letter.doc"), "letter");
+}
+
 TEST_F(StubProgram, BadArgumentsEndWithStatusTwo) {
   const std::string archive = makeArchive(sampleRecipe());
   for (const std::vector<std::string>& args : {std::vector<std::string>{"--bogus"},

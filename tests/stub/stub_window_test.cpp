@@ -3,12 +3,12 @@
 // editions, with real clicks and keys through FLTK's event handling.
 #include <FL/Fl.H>
 #include <FL/Fl_Browser.H>
-#include <FL/Fl_Check_Browser.H>
 #include <FL/Fl_Input.H>
 #include <FL/Fl_Window.H>
 #include <gmock/gmock.h>
 #include <gtest/gtest.h>
 
+#include "archive/catalogue_names.h"
 #include "core/dialogs.h"
 #include "stub/choose_passphrase.h"
 #include "stub/stub_texts.h"
@@ -16,7 +16,9 @@
 #include "stub/window_entry.h"
 #include "stub_test_support.h"
 #include "testing/gui_driver.h"
+#include "ui/check_tree.h"
 #include "ui/fltk_dialogs.h"
+#include "ui/folder_picker.h"
 #include "ui/look.h"
 
 namespace zq {
@@ -90,13 +92,10 @@ class StubWindow : public ::testing::Test {
     look::applyLook();
   }
 
-  // The wizard over `archive`; Browse answers with `browseAnswer`.
+  // The wizard over `archive`, its Browse... showing the folder picker.
   std::unique_ptr<Tstubform> open(Archive& archive) {
-    auto form = std::make_unique<Tstubform>(archive.reader, [this](void*, std::u16string& folder) {
-      browsedFrom = folder;
-      if (browseAnswer.empty()) return false;
-      folder = browseAnswer;
-      return true;
+    auto form = std::make_unique<Tstubform>(archive.reader, [this](void* owner, std::u16string& folder) {
+      return browseForFolder(picker, static_cast<Fl_Window*>(owner), folder);
     });
     form->show();
     gui::settle();
@@ -125,8 +124,7 @@ class StubWindow : public ::testing::Test {
   FltkDialogs dialogs{u"Quillo Transfer Prime Restore Wizard"};
   ScopedDialogs scope{dialogs};
   TargetComputer target;
-  std::u16string browseAnswer;
-  std::u16string browsedFrom;
+  Tdir picker;
 };
 
 // ---------------------------------------------------------------- passphrase
@@ -231,18 +229,25 @@ TEST_F(StubWindow, BackupEditionRestoresOnlyWhatStaysTicked) {
   gui::saveScreenshot(&form->window(), "stub-backup-1-welcome");
   press(*form, "Next  >");
   EXPECT_THAT(texts(*form), Contains(utf8(stubtext::kProgramsTitle)));
-  auto* list = firstOf<Fl_Check_Browser>(&form->window());
+  auto* list = firstOf<CheckTree>(&form->window());
   ASSERT_NE(list, nullptr);
-  ASSERT_EQ(list->nitems(), 2);
-  EXPECT_STREQ(list->text(1), "Manually selected files");
-  EXPECT_STREQ(list->text(2), "Word");
-  EXPECT_EQ(list->nchecked(), 2);
-  // Untick Word: a click on its row.
-  const int row = list->textsize() + 2;
-  gui::clickAt(&form->window(), list->x() + 40, list->y() + Fl::box_dy(list->box()) + row + row / 2);
+  const std::vector<NodeId> rows = list->model().rows();
+  ASSERT_EQ(rows.size(), 2u);
+  const CheckNode& manual = list->model().node(rows[0]);
+  const CheckNode& word = list->model().node(rows[1]);
+  EXPECT_EQ(manual.text, "Manually selected files");
+  EXPECT_EQ(manual.icon, -1);
+  EXPECT_EQ(word.text, "Word");
+  EXPECT_EQ(word.icon, catalogueIndex("Word"));  // the program's icon
+  EXPECT_EQ(manual.tick, Tick::On);
+  EXPECT_EQ(word.tick, Tick::On);
+  // Untick Word: a click on its box.
+  int cx = 0, cy = 0;
+  ASSERT_TRUE(list->boxPosition(rows[1], cx, cy));
+  gui::clickAt(&form->window(), cx, cy);
   gui::settle();
-  EXPECT_EQ(list->checked(2), 0);
-  EXPECT_EQ(list->checked(1), 1);
+  EXPECT_EQ(word.tick, Tick::Off);
+  EXPECT_EQ(manual.tick, Tick::On);
   gui::saveScreenshot(&form->window(), "stub-backup-2-programs");
 
   press(*form, "Next >");
@@ -286,20 +291,21 @@ TEST_F(StubWindow, ChosenFolderMustBeNamedAndBrowseFillsIt) {
   gui::settle();
   EXPECT_THAT(texts(*form), Contains(utf8(stubtext::kDestinationTitle)));
 
-  // Browse starts at what the field holds and puts the choice into it.
-  gui::replaceText(field, "C:\\Old");
-  browseAnswer = u"C:\\Restored";
+  // Browse opens the folder picker at what the field holds; its OK puts the
+  // chosen folder into the field.
+  gui::replaceText(field, "c:/users/bob/");
+  gui::DialogAnswer picked("Select Folder", "OK");
   press(*form, "Browse...");
-  EXPECT_EQ(browsedFrom, u"C:\\Old");
-  EXPECT_STREQ(static_cast<Fl_Input*>(field)->value(), "C:\\Restored");
+  EXPECT_EQ(picked.count(), 1);
+  EXPECT_STREQ(static_cast<Fl_Input*>(field)->value(), "C:\\users\\bob");
   gui::saveScreenshot(&form->window(), "stub-destination-chosen");
   press(*form, "Next >");
   EXPECT_EQ(browserLines(&form->window()),
-            (std::vector<std::string>{"Word\t1 file\tC:\\Restored\\Word\\Desktop",
-                                      "Manually selected files\t1 file\tC:\\Restored\\Manual\\Desktop"}));
+            (std::vector<std::string>{"Word\t1 file\tC:\\users\\bob\\Word\\Desktop",
+                                      "Manually selected files\t1 file\tC:\\users\\bob\\Manual\\Desktop"}));
   restoreAndWait(*form);
-  EXPECT_EQ(target.content(u"C:\\Restored\\Manual\\Desktop\\report.doc"), "report");
-  EXPECT_EQ(target.content(u"C:\\Restored\\Word\\Desktop\\letter.doc"), "letter");
+  EXPECT_EQ(target.content(u"C:\\users\\bob\\Manual\\Desktop\\report.doc"), "report");
+  EXPECT_EQ(target.content(u"C:\\users\\bob\\Word\\Desktop\\letter.doc"), "letter");
   EXPECT_EQ(target.content(kBobsReport), "<missing>");
 }
 

@@ -20,6 +20,7 @@
 #include "tests/archive/backup_test_support.h"
 #include "ui/fltk_dialogs.h"
 #include "ui/fltk_event_loop.h"
+#include "ui/folder_tree.h"
 #include "wizard/build_edition.h"
 
 namespace zq {
@@ -50,6 +51,18 @@ void pictureTheSearch(void* data) {
     gui::saveScreenshot(form, "wizard-transfer-6-searching");
   } else if (!form->busy()) {
     Fl::repeat_timeout(0.005, pictureTheSearch, data);
+  }
+}
+
+// A timer that clicks "Minimize to System Tray" as soon as the run is in
+// progress.
+void clickTrayWhenRunning(void* data) {
+  auto* form = static_cast<Tmainform*>(data);
+  if (form->busy()) {
+    gui::click(form->traybutton);
+    EXPECT_TRUE(form->inTray());
+  } else {
+    Fl::repeat_timeout(0.01, clickTrayWhenRunning, data);
   }
 }
 
@@ -378,6 +391,25 @@ TEST_F(MainformTest, CancelAsksFirstAndStopsARun) {
   EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\QuilloTransferArchive.exe")));
 }
 
+// The tray button hides the window while the run goes on (to the
+// notification area, or minimised where there is none); the end of the run
+// brings it back.
+TEST_F(MainformTest, TrayButtonHidesTheWindowWhileTheRunGoesOn) {
+  saveDocumentsChoice(Edition::Transfer, [](Settings& s) { s.destinationPath = u"C:\\Backups"; });
+  put(u"C:\\users\\alice\\Documents\\Big.bin", std::string(8 << 20, 'x'));
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Ready);
+  EXPECT_FALSE(form->traybutton->visible());
+  Fl::add_timeout(0.01, clickTrayWhenRunning, form.get());
+  const TimerGuard guard{clickTrayWhenRunning, form.get()};
+  gui::click(form->next);
+  ASSERT_TRUE(runEnded(*form));
+  EXPECT_TRUE(form->lastRun().succeeded());
+  EXPECT_FALSE(form->inTray());
+  EXPECT_TRUE(form->shown());
+  EXPECT_FALSE(form->traybutton->visible());
+}
+
 TEST_F(MainformTest, RestartKeepsTheChoices) {
   saveDocumentsChoice(Edition::Transfer, [](Settings& s) { s.destinationPath = u"C:\\Backups"; });
   auto form = openForm(Edition::Transfer);
@@ -485,6 +517,36 @@ TEST_F(MainformTest, EveryTextFits) {
     expectEverythingFits(form->pages[pageIndex(Page::Destination)],
                          form->pages[pageIndex(Page::Destination)]);
   }
+}
+
+// Browse opens the folder picker at the typed folder (either form); OK puts
+// the chosen folder into the edit, and OK without a folder is refused while
+// the picker stays open.
+TEST_F(MainformTest, BrowseChoosesTheDestinationFolder) {
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Destination);
+  auto pick = [&](const char* button, bool refused) {
+    gui::DialogAnswer picker("Select Folder", "", [&](Fl_Window* window) {
+      EXPECT_TRUE(gui::waitUntil([&] { return !form->folderPicker().tree().busy(); }));
+      if (refused) {
+        gui::DialogAnswer refusal("Error", "OK");
+        gui::click(gui::findWidget(window, "OK"));
+        EXPECT_EQ(refusal.count(), 1);
+        EXPECT_TRUE(window->shown());
+      } else {
+        gui::saveScreenshot(window, "wizard-select-folder");
+      }
+      gui::click(gui::findWidget(window, button));
+    });
+    gui::click(form->browse);
+    EXPECT_EQ(picker.count(), 1);
+  };
+  gui::replaceText(form->transferfilepath, prefix_ + "/drive_c/users/alice");
+  pick("OK", false);
+  EXPECT_STREQ(form->transferfilepath->value(), "C:\\users\\alice");
+  gui::replaceText(form->transferfilepath, "Q:\\Nowhere");
+  pick("Cancel", true);
+  EXPECT_STREQ(form->transferfilepath->value(), "Q:\\Nowhere");
 }
 
 TEST_F(MainformTest, HelpOpensTheEditionsHelpFile) {
