@@ -50,13 +50,15 @@ std::unique_ptr<TShadowCopy> takeShadowCopy(ProgressView& view, std::u16string_v
     }
   }
 
+  // A step that fails is told for a second; the run reads live files.
+  auto giveUp = [&](std::u16string_view text) {
+    show(view, text, 0);
+    wait(1000);
+    return std::unique_ptr<TShadowCopy>();
+  };
   auto shadow = std::make_unique<TShadowCopy>(sleep);
   show(view, u"Initializing Shadow Copy...", 20);
-  if (!shadow->initializeSnapshot()) {
-    show(view, u"Could not initialize Shadow Copy.", 0);
-    wait(1000);
-    return nullptr;
-  }
+  if (!shadow->initializeSnapshot()) return giveUp(u"Could not initialize Shadow Copy.");
 
   show(view, u"Gathering drive information for Shadow Copy...", 50);
   const uint32_t present = machine.logicalDriveMask();
@@ -70,11 +72,7 @@ std::unique_ptr<TShadowCopy> takeShadowCopy(ProgressView& view, std::u16string_v
   }
 
   show(view, u"Performing Shadow Copy... (this may take a few minutes)", 80);
-  if (!shadow->createSnapshots()) {
-    show(view, u"Shadow Copy failed.", 0);
-    wait(1000);
-    return nullptr;
-  }
+  if (!shadow->createSnapshots()) return giveUp(u"Shadow Copy failed.");
   show(view, u"Shadow Copy generated successfully...", 100);
   wait(300);
   return shadow;

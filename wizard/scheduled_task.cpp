@@ -69,8 +69,4 @@ void updateScheduledTask(const ScheduleUpdate& update, const Settings& settings,
   }
 }
 
-std::function<void(RunLog&)> scheduleStep(const ScheduleUpdate& update, const Settings& settings) {
-  return [update, &settings](RunLog& log) { updateScheduledTask(update, settings, log); };
-}
-
 }  // namespace zq

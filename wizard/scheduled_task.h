@@ -85,11 +85,6 @@ void deleteScheduledTask(const ScheduleUpdate& update, RunLog& log);
 // checked, or deletes it when the schedule was on at load and no longer is.
 void updateScheduledTask(const ScheduleUpdate& update, const Settings& settings, RunLog& log);
 
-// The backup run's end-of-run step for these settings (BackupJob's
-// updateSchedule; the run calls it in interactive runs only). `settings`
-// must outlive the run.
-std::function<void(RunLog&)> scheduleStep(const ScheduleUpdate& update, const Settings& settings);
-
 // Log texts.
 inline constexpr std::u16string_view kNextScheduledRunText = u"Next scheduled backup: ";
 inline constexpr std::u16string_view kScheduleAtLoginText =

@@ -323,7 +323,7 @@ class EndOfRun : public testing::SampleComputer {
     job.archivePath = u"C:\\Backups\\Home.exe";
     job.stubPath = stubPath_;
     job.automatedRun = automated;
-    job.updateSchedule = scheduleStep(update, s);
+    job.updateSchedule = [&](RunLog& log) { updateScheduledTask(update, s, log); };
     RecordingView view;
     const BackupResult result = runBackup(job, view);
     EXPECT_TRUE(result.succeeded) << result.problem;
