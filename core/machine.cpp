@@ -1,5 +1,7 @@
 #include "core/machine.h"
 
+#include "core/snapshot_service.h"
+
 namespace zq {
 
 std::u16string RegValue::text() const {
@@ -33,6 +35,8 @@ RegValue RegValue::fromDword(std::u16string name, uint32_t value) {
   for (int i = 0; i < 4; ++i) v.data.push_back(static_cast<uint8_t>(value >> (8 * i)));
   return v;
 }
+
+std::unique_ptr<SnapshotService> Machine::snapshotService() { return nullptr; }
 
 namespace {
 

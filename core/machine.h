@@ -20,6 +20,8 @@
 
 namespace zq {
 
+class SnapshotService;  // core/snapshot_service.h
+
 // ---------------------------------------------------------------- registry
 
 enum class RegRoot { CurrentUser, LocalMachine, ClassesRoot };
@@ -235,6 +237,12 @@ class Machine {
 
   virtual bool isServiceRunning(std::u16string_view name) = 0;
   virtual bool startService(std::u16string_view name) = 0;
+
+  // --- volume snapshots
+
+  // A new client of the machine's volume snapshot service; null when the
+  // machine cannot snapshot any of its volumes.
+  virtual std::unique_ptr<SnapshotService> snapshotService();
 
   // --- shell
 

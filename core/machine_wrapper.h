@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "core/snapshot_service.h"
 
 namespace zq {
 
@@ -89,6 +90,9 @@ class MachineWrapper : public Machine {
     return target_.isServiceRunning(name);
   }
   bool startService(std::u16string_view name) override { return target_.startService(name); }
+  std::unique_ptr<SnapshotService> snapshotService() override {
+    return target_.snapshotService();
+  }
 
   bool openDocument(std::u16string_view target) override { return target_.openDocument(target); }
 

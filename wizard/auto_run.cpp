@@ -49,12 +49,15 @@ AutoRunOutcome refuse(Edition edition, ProgressView& view, std::u16string_view i
   return out;
 }
 
-// The host folder of the running program.
-std::string runningProgramFolder() {
+// The host path of the running program file, and its folder.
+std::string runningProgramPath() {
   char path[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (n <= 0) return {};
-  std::string text(path, static_cast<size_t>(n));
+  return n <= 0 ? std::string() : std::string(path, static_cast<size_t>(n));
+}
+
+std::string runningProgramFolder() {
+  const std::string text = runningProgramPath();
   const size_t slash = text.rfind('/');
   return slash == std::string::npos ? std::string() : text.substr(0, slash == 0 ? 1 : slash);
 }
@@ -119,6 +122,9 @@ bool installedSetup(AutoRunSetup& setup, std::string& problem) {
   setup.edition = builtEdition();
   setup.stubPath = folder + "/stub.dat";
   setup.programFolder = currentMachine().windowsPath(folder);
+  setup.schedule.scheduler = userTaskScheduler();
+  setup.schedule.edition = setup.edition;
+  setup.schedule.program.program = runningProgramPath();
   if (isHostFile(setup.stubPath)) return true;
   problem = "the restore program \"" + setup.stubPath + "\" is missing; it must lie beside the program";
   return false;
