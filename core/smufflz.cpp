@@ -232,10 +232,9 @@ struct tsmufflz::State {
   Chain<kLevelHashBits> level[kLevels];
   // The three-byte chain and level 0 are kept up to date at every position.
   // The longer levels are only walked once a match of 4 or more is found, and
-  // on data with few such matches never at all, so each is brought up to date
-  // only when it is about to be walked: built[l] is the first position it
-  // still lacks.
-  uint32_t built[kLevels] = {};
+  // on data with few such matches never at all, so they are brought up to
+  // date only when about to be walked: built is the first position they lack.
+  uint32_t built = 0;
 
   static uint32_t hashKey(uint64_t key, uint32_t bits) {
     return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
@@ -259,7 +258,7 @@ struct tsmufflz::State {
   void clear() {
     three.clear();
     for (auto& chain : level) chain.clear();
-    std::fill(std::begin(built), std::end(built), 0u);
+    built = 0;
   }
 
   // Puts the positions [from, to) in the always-kept chains (every position
@@ -303,15 +302,23 @@ struct tsmufflz::State {
     return stop;
   }
 
-  // Brings level l up to date for a walk at pos: all earlier positions whose
-  // key fits in the block.
-  void catchUp(uint32_t l, const uint8_t* input, uint32_t pos, uint32_t n) {
-    const uint32_t key = kLevelKey[l];
+  // Brings the longer levels up to date for a walk at pos: all earlier
+  // positions whose key fits in the block. They are walked in turn as a match
+  // grows, so all three are brought up together, one load per position.
+  void catchUp(const uint8_t* input, uint32_t pos, uint32_t n) {
     const uint32_t full = n >= 8 ? std::min(pos, n - 7) : 0;
-    uint32_t p = built[l];
-    for (; p < full; ++p) level[l].insert(levelHash(loadLittle64(input + p), l), p);
-    for (; p < pos && p + key <= n; ++p) level[l].insert(levelHash(bytesAt(input, p, n), l), p);
-    built[l] = pos;
+    uint32_t p = built;
+    for (; p < full; ++p) {
+      const uint64_t v = loadLittle64(input + p);
+      level[1].insert(levelHash(v, 1), p);
+      level[2].insert(levelHash(v, 2), p);
+      level[3].insert(levelHash(v, 3), p);
+    }
+    for (; p < pos; ++p) {
+      const uint64_t v = bytesAt(input, p, n);
+      for (uint32_t l = 1; l < kLevels && p + kLevelKey[l] <= n; ++l) level[l].insert(levelHash(v, l), p);
+    }
+    built = pos;
   }
 };
 
@@ -353,7 +360,7 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
             while (up + 1 < State::kLevels && State::kLevelKey[up + 1] <= bestLen + 1) ++up;
             if (up != lv) {
               lv = up;
-              s.catchUp(lv, input, pos, n);
+              if (s.built < pos) s.catchUp(input, pos, n);
               c = s.level[lv].head[State::levelHash(here, lv)];
               continue;
             }
