@@ -243,9 +243,9 @@ struct tsmufflz::State {
     return bytes == 8 ? v : v & ((uint64_t{1} << (8 * bytes)) - 1);
   }
   static uint32_t threeHash(uint64_t v) { return hashKey(prefix(v, 3), kThreeHashBits); }
-  static uint32_t levelHash(uint64_t v, uint32_t l) {
-    return hashKey(prefix(v, kLevelKey[l]), kLevelHashBits);
-  }
+  static constexpr uint64_t kLevelMask[kLevels] = {0xFFFFFFFFull, 0xFFFFFFFFFFull,
+                                                    0xFFFFFFFFFFFFull, ~uint64_t{0}};
+  static uint32_t levelHash(uint64_t v, uint32_t l) { return hashKey(v & kLevelMask[l], kLevelHashBits); }
 
   // Up to eight bytes at pos, the first in the low byte, zero past the end.
   static uint64_t bytesAt(const uint8_t* input, uint32_t pos, uint32_t n) {
@@ -255,9 +255,10 @@ struct tsmufflz::State {
     return v;
   }
 
+  // The longer levels are cleared when first brought up to date.
   void clear() {
     three.clear();
-    for (auto& chain : level) chain.clear();
+    level[0].clear();
     built = 0;
   }
 
@@ -308,6 +309,8 @@ struct tsmufflz::State {
   void catchUp(const uint8_t* input, uint32_t pos, uint32_t n) {
     const uint32_t full = n >= 8 ? std::min(pos, n - 7) : 0;
     uint32_t p = built;
+    if (p == 0)
+      for (uint32_t l = 1; l < kLevels; ++l) level[l].clear();
     for (; p < full; ++p) {
       const uint64_t v = loadLittle64(input + p);
       level[1].insert(levelHash(v, 1), p);
