@@ -390,14 +390,10 @@ void PrefixMachine::loadServiceState() {
 }
 
 bool PrefixMachine::saveServiceState() {
-  std::string path = dir_ + kServiceStateFile;
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    for (const std::u16string& name : startedServices_) out << wideToUtf8(name) << '\n';
-    if (!out.flush()) return false;
-  }
-  return rename(temp.c_str(), path.c_str()) == 0;
+  std::string text;
+  for (const std::u16string& name : startedServices_) text += wideToUtf8(name) + '\n';
+  std::string error;
+  return replaceHostFile(dir_ + kServiceStateFile, text, 0644, error);
 }
 
 bool PrefixMachine::isServiceRunning(std::u16string_view name) {

@@ -23,7 +23,7 @@ namespace {
 bool rewritePocoIni(const std::u16string& dataFolder, const tinifile& targetSettings) {
   const std::u16string ini = dataFolder + u"poco.ini";
   const std::u16string backup = dataFolder + u"poco.bak";
-  const std::u16string fresh = dataFolder + u"poco.ini.partial";
+  const std::u16string fresh = temporaryNameIn(dataFolder);
   ttextfile in, out;
   if (!openTextFile(in, ini)) return false;
   if (!createTextFile(out, fresh)) {
