@@ -86,10 +86,10 @@ void installPocoMail() {
 class LockedFolder : public MachineWrapper {
  public:
   LockedFolder(Machine& target, std::u16string folder)
-      : MachineWrapper(target), folder_(lowerText(folder)) {}
+      : MachineWrapper(target), folder_(wideLower(folder)) {}
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
-    if (mode != OpenMode::Read && lowerText(path).starts_with(folder_)) {
+    if (mode != OpenMode::Read && wideLower(path).starts_with(folder_)) {
       if (error != nullptr) *error = "the file is in use";
       return nullptr;
     }
