@@ -7,13 +7,6 @@
 
 namespace zq {
 
-namespace {
-
-// A shorter passphrase is refused before any attempt.
-constexpr size_t kMinimumPassphraseLength = 5;
-
-}  // namespace
-
 bool CarriedArchive::open(const std::string& executable, std::string& why) {
   reader_.reset();
   source_.close();
@@ -34,7 +27,7 @@ bool CarriedArchive::open(const std::string& executable, std::string& why) {
 
 PassphraseCheck tryPassphrase(ArchiveReader& reader, std::string_view passphrase) {
   const std::u16string typed = utf8ToWide(passphrase);
-  if (typed.size() < kMinimumPassphraseLength) return PassphraseCheck::TooShort;
+  if (typed.empty()) return PassphraseCheck::Empty;
   const std::string keyText = keyTextFromPassphrase(wideToAnsi(typed));
   return reader.useKeyText(keyText) ? PassphraseCheck::Accepted : PassphraseCheck::Wrong;
 }

@@ -1,7 +1,7 @@
 // stub: the restore program at the front of every archive. It finds the
 // archive it carries, asks for the passphrase when the archive is
-// encrypted, and restores; until the restore window exists, the wizard's
-// pages run on the terminal.
+// encrypted, and restores: in its wizard window when a display is there,
+// otherwise (or when an option asks for it) on the terminal.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -19,6 +19,7 @@
 #include "stub/stub_options.h"
 #include "stub/stub_texts.h"
 #include "stub/terminal_flow.h"
+#include "stub/window_entry.h"
 
 namespace {
 
@@ -97,6 +98,7 @@ int main(int argc, char** argv) {
     std::fputs(kStubUsage, stdout);
     return kExitRestored;
   }
+  if (!hasArchiveOption(options) && displayAvailable()) return runWindowed(options);
 
   CarriedArchive archive;
   if (!archive.open(runningProgramPath(), error)) {

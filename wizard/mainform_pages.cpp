@@ -140,9 +140,9 @@ void Tmainform::buildWelcomePage() {
 void Tmainform::buildProgramsPage() {
   beginPage(Page::Programs);
   Label2 = title(kTop, u"Program and File Selection");
-  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, 190, edition_);
+  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, 190, settings_, edition_);
   programsArea->end();
-  manualArea = makeManualArea(kLeft, kTop + 230, kWidth, 130, edition_);
+  manualArea = makeManualArea(kLeft, kTop + 230, kWidth, kFootY - kTop - 238, settings_, edition_);
   manualArea->end();
   Label1 = foot(u"Click 'Next' to continue.");
   pages[pageIndex(Page::Programs)]->end();
@@ -331,7 +331,8 @@ void Tmainform::buildBackupPage() {
   progressbar->color(fl_rgb_color(225, 228, 232));
   progressbar->selection_color(kAccentColour);
   y += 30;
-  loglabel = new LinkLabel(kLeft, y, 220, kLine, "Click here to view the log file.");
+  loglabel = new WrappedLink(kLeft, y, 220, kLine, "Click here to view the log file.");
+  loglabel->labelsize(kTextSize);
   loglabel->callback(onLog, this);
   loglabel->hide();
   Label18 = foot(u"Click 'Finish' to exit the program.");

@@ -86,11 +86,11 @@ class FoundFileList : public SearchResultArea {
 
 }  // namespace
 
-ProgramsArea* makeProgramsArea(int x, int y, int w, int h, Edition) {
+ProgramsArea* makeProgramsArea(int x, int y, int w, int h, Settings&, Edition) {
   return new CatalogueCheckList(x, y, w, h);
 }
 
-ManualArea* makeManualArea(int x, int y, int w, int h, Edition) {
+ManualArea* makeManualArea(int x, int y, int w, int h, Settings&, Edition) {
   return new ManualItemList(x, y, w, h);
 }
 

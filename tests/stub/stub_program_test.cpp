@@ -56,7 +56,7 @@ class StubProgram : public ::testing::Test {
   }
   ProgramRun run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), {program, "--machine", target.prefix()});
-    return runProgram(args);
+    return runProgram(args, {"DISPLAY"});  // the terminal's ways
   }
   std::string passphraseFile(const std::string& text) {
     const std::string path = target.dir().sub("passphrase.txt");
@@ -123,7 +123,7 @@ TEST_F(StubProgram, EncryptedArchiveNeedsTheRightPassphrase) {
     int exitCode;
   } cases[] = {
       {"Secret Birds", 3},
-      {"Secr", 3},  // too short to be tried
+      {"Secr", 3},  // short and wrong: tried and refused
       {"", 3},
   };
   for (const auto& c : cases) {
@@ -143,6 +143,23 @@ TEST_F(StubProgram, EncryptedArchiveNeedsTheRightPassphrase) {
   result = run(archive, {"--detect", "--passphrase-file", passphraseFile("Secret Words")});
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   for (const auto& [where, bytes] : kDetected) EXPECT_EQ(target.content(where), bytes);
+}
+
+TEST_F(StubProgram, AShortPassphraseIsTriedAgainstTheCheckBlock) {
+  // An archive made elsewhere may carry a passphrase shorter than the
+  // wizard's five characters; only an empty one is refused untried.
+  const std::string archive = makeArchive(sampleRecipe("abc"));
+  const struct {
+    std::string passphrase;
+    int exitCode;
+  } cases[] = {{"", 3}, {"ab", 3}, {"xbc", 3}, {"abc", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.passphrase);
+    const ProgramRun result =
+        run(archive, {"--detect", "--passphrase-file", passphraseFile(c.passphrase)});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+    EXPECT_EQ(nothingRestored(), c.exitCode != 0);
+  }
 }
 
 TEST_F(StubProgram, WithoutAnArchiveItSaysSoAndEndsWithStatusTwo) {

@@ -1,0 +1,101 @@
+// The program page's content: on the left the list of chosen entries (row 0
+// the manual file selection, then the selected catalogue entries with their
+// icons) and the "Add / Remove Programs" button; on the right the pane of
+// the focused row: a program's description, a file-type group's types with
+// their ticks over the watermark of the group's first type, or the manual
+// selection tree (or the link that enables it).
+//
+// The page keeps its part of the wizard's choices (the selection, the file
+// types' ticks, whether manual selection is enabled, the manual selection):
+// load() takes them from the settings, store() puts them back.
+#pragma once
+
+#include <FL/Fl_Box.H>
+#include <FL/Fl_Button.H>
+#include <FL/Fl_Group.H>
+
+#include <functional>
+#include <map>
+#include <memory>
+#include <string>
+
+#include "archive/edition.h"
+#include "ui/check_tree.h"
+#include "ui/icon_images.h"
+#include "ui/wrapped_link.h"
+#include "wizard/manual_tree.h"
+#include "wizard/select_programs_form.h"
+#include "wizard/settings.h"
+
+namespace zq {
+
+// The manual selection tree with, in its place while manual selection is
+// not enabled, the link that enables it.
+class ManualSelectionArea : public Fl_Group {
+ public:
+  ManualSelectionArea(int x, int y, int w, int h, ManualSelection& selection, FileIcons& icons);
+  ManualTree& manualselection() { return tree_; }
+  WrappedLink& manualselectwarninglabel() { return warning_; }
+  // Shows the tree or the link.
+  void showTree(bool tree);
+
+ private:
+  ManualTree tree_;
+  WrappedLink warning_;
+};
+
+class ProgramPage : public Fl_Group {
+ public:
+  ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons& icons);
+
+  void load(const Settings& settings);
+  void store(Settings& settings) const;
+  const Settings& choices() const { return settings_; }
+
+  // The list's rows again from the selection (row 0 selected, its pane shown).
+  void rebuildProgramList();
+  // "Add / Remove Programs": the dialog from the current selection; OK takes
+  // its ticks. Either way onPageStateChanged runs.
+  void addremoveprogramsClick();
+  // The pane of a list row.
+  void programslistChange(int row);
+  void manualselectwarninglabelClick();
+  // The page was entered: with no entry selected and nothing ticked by
+  // hand, the dialog opens by itself.
+  void entered();
+  // The small icon of a pattern's extension (cached per extension).
+  int extensionIconIndex(std::u16string_view pattern);
+  // The picture behind the file-type list for an extension (".wpd").
+  void fileTypeWatermark(std::u16string_view extension);
+
+  CheckTree& programslist() { return programslist_; }
+  CheckTree& filetypeslist() { return filetypeslist_; }
+  Fl_Box& filetypeslabel() { return filetypeslabel_; }
+  Fl_Button& addremoveprograms() { return addremoveprograms_; }
+  ManualSelectionArea& manualArea() { return manualArea_; }
+  // The dialog, a window of its own, made at first use.
+  Tselectprogramsform& dialog();
+  int currentEntry() const { return currentEntry_; }
+
+  std::function<void()> onPageStateChanged;
+
+ private:
+  void showFileTypes(int entry);
+  void clearFileTypes();
+  void layoutPane(bool withDescription);
+
+  Settings settings_;  // only the page's part is used
+  FileIcons& icons_;
+  Edition edition_;
+  std::unique_ptr<Tselectprogramsform> dialog_;
+  CheckTree programslist_;
+  Fl_Button addremoveprograms_;
+  Fl_Box filetypeslabel_;
+  CheckTree filetypeslist_;
+  ManualSelectionArea manualArea_;
+  int currentEntry_ = -1;
+  std::map<std::u16string, int> iconCache_;  // extension (lower case) -> icon index
+  std::unique_ptr<Fl_Image> watermark_;
+};
+
+}  // namespace zq
