@@ -229,33 +229,6 @@ void makeRunnable(const std::string& path) {
 
 }  // namespace
 
-std::string hostErrorText(int error) {
-  switch (error) {
-    case ENOENT: return "no such file or folder";
-    case ENOTDIR: return "a part of the path is not a folder";
-    case EACCES:
-    case EPERM: return "access denied";
-    case EEXIST: return "already exists";
-    case EISDIR: return "is a folder";
-    case ENOTEMPTY: return "the folder is not empty";
-    case ENOSPC:
-    case EDQUOT: return "the disk is full";
-    case EROFS: return "the drive is read-only";
-    case EBUSY:
-    case ETXTBSY: return "in use";
-    case ENAMETOOLONG: return "the name is too long";
-    case ELOOP: return "too many levels of links";
-    case EXDEV: return "on another drive";
-    case EIO: return "a device error";
-    case EMFILE:
-    case ENFILE: return "too many open files";
-    case kErrNotRegularFile: return "not a file (a device or pipe)";
-    case kErrUnmappedPath: return "no such drive or path";
-    case kErrFolderAcrossDrives: return "a folder cannot be moved to another drive";
-    default: return std::error_code(error, std::generic_category()).message();
-  }
-}
-
 uint64_t fileTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
   if (seconds < -kSecondsFrom1601To1970) return 0;
   return static_cast<uint64_t>(seconds + kSecondsFrom1601To1970) * kTicksPerSecond +

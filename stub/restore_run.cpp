@@ -2,8 +2,6 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
-#include <random>
 
 #include "archive/catalogue_names.h"
 #include "core/files.h"
@@ -56,17 +54,6 @@ class SilentView : public ProgressView {
   void pump() override {}
   bool cancelled() override { return false; }
 };
-
-// A name for the temporary file beside the target that nobody can foresee
-// (it is created new, never written through a link that was put there); short,
-// so that a target with a long name still gets one.
-std::u16string temporaryName(const std::u16string& folder) {
-  static std::mt19937_64 random{std::random_device{}()};
-  char name[32];
-  std::snprintf(name, sizeof name, "~zq-%016llx.zqtmp",
-                static_cast<unsigned long long>(random()));
-  return folder + utf8ToWide(name);
-}
 
 }  // namespace
 
@@ -173,7 +160,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     why = printableText(folder) + ": the folder cannot be created";
     return false;
   }
-  const std::u16string temporary = temporaryName(folder);
+  const std::u16string temporary = temporaryNameIn(folder);
   std::string error;
   std::unique_ptr<File> file =
       machine.openFile(temporary, OpenMode::CreateNew, &error);

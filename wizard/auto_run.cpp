@@ -10,6 +10,7 @@
 #include "collectors/aim.h"
 #include "core/console_view.h"
 #include "core/event_loop.h"
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "core/machine_choice.h"
 #include "core/paths.h"
@@ -49,13 +50,7 @@ AutoRunOutcome refuse(Edition edition, ProgressView& view, std::u16string_view i
   return out;
 }
 
-// The host path of the running program file, and its folder.
-std::string runningProgramPath() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  return n <= 0 ? std::string() : std::string(path, static_cast<size_t>(n));
-}
-
+// The host folder of the running program.
 std::string runningProgramFolder() {
   const std::string text = runningProgramPath();
   const size_t slash = text.rfind('/');
