@@ -140,10 +140,9 @@ void Tmainform::buildWelcomePage() {
 void Tmainform::buildProgramsPage() {
   beginPage(Page::Programs);
   Label2 = title(kTop, u"Program and File Selection");
-  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, 190, edition_);
+  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, kFootY - kTop - 40, edition_);
   programsArea->end();
-  manualArea = makeManualArea(kLeft, kTop + 230, kWidth, 130, edition_);
-  manualArea->end();
+  manualArea = &programsArea->manualArea();
   Label1 = foot(u"Click 'Next' to continue.");
   pages[pageIndex(Page::Programs)]->end();
 }

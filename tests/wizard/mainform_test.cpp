@@ -245,6 +245,8 @@ TEST_F(MainformTest, ReadyPageWarnsAndShowsThePageToMend) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // With nothing chosen the program page offers the selection dialog.
+    gui::DialogAnswer choose("Select Programs", "Cancel");
     saveDocumentsChoice(c.edition, [](Settings& s) { s.destinationPath = u"C:\\Backups"; });
     if (c.change) {
       Settings s;

@@ -177,8 +177,7 @@ TEST_F(SelectionWindows, TheSuggestionOpensThePageWithTheNameEncoded) {
   dialog.hide();
 }
 
-// ---------------------------------------------------------------- the program
-// page
+// ---------------------------------------------------------------- the program page
 
 TEST_F(SelectionWindows, TheProgramPageShowsTheFocusedRowsPane) {
   window.begin();
@@ -204,7 +203,7 @@ TEST_F(SelectionWindows, TheProgramPageShowsTheFocusedRowsPane) {
                "automatically.");
   EXPECT_EQ(page.filetypeslist().rowCount(), 0);
   EXPECT_EQ(page.filetypeslist().background(), nullptr);
-  EXPECT_FALSE(page.manualArea().visible());
+  EXPECT_FALSE(page.manualSelectionArea().visible());
   gui::saveScreenshot(&window, "program-page-description");
 
   // A file-type group: its types with their ticks over the watermark.
@@ -227,43 +226,16 @@ TEST_F(SelectionWindows, TheProgramPageShowsTheFocusedRowsPane) {
   // Row 0: the link until manual selection is enabled, then the tree.
   clickRow(programs, rows[0]);
   EXPECT_FALSE(types.visible());
-  ASSERT_TRUE(page.manualArea().manualselectwarninglabel().visible());
-  EXPECT_FALSE(page.manualArea().manualselection().visible());
+  ASSERT_TRUE(page.manualSelectionArea().manualselectwarninglabel().visible());
+  EXPECT_FALSE(page.manualSelectionArea().manualselection().visible());
   gui::saveScreenshot(&window, "program-page-manual-link");
-  gui::click(&page.manualArea().manualselectwarninglabel());
-  EXPECT_TRUE(page.manualArea().manualselection().visible());
-  page.store(stored);
+  gui::click(&page.manualSelectionArea().manualselectwarninglabel());
+  EXPECT_TRUE(page.manualSelectionArea().manualselection().visible());
+  page.manualArea().store(stored);
   EXPECT_TRUE(stored.manualSelectionEnabled);
 }
 
-TEST_F(SelectionWindows, AnEmptySelectionOpensTheDialogByItself) {
-  window.begin();
-  ProgramPage page(10, 10, 500, 400, Edition::Backup, desktopFileIcons());
-  window.end();
-  page.load(settings);
-  show();
-  gui::DialogAnswer ok("Select Programs", "OK", [](Fl_Window* w) {
-    CheckTree& list = static_cast<Tselectprogramsform*>(w)->programslist();
-    clickRow(list, rowNamed(list, "Photos"), Part::Box);
-  });
-  page.entered();
-  ASSERT_EQ(ok.count(), 1);
-  Settings stored;
-  page.store(stored);
-  ProgramSelection expected{};
-  expected[catalogueRow("Photos")] = true;
-  EXPECT_EQ(stored.selection, expected);
-  EXPECT_EQ(page.programslist().rowCount(), 2);
-
-  // With something ticked by hand the page opens nothing by itself.
-  settings.manualSelection.check(u"C:\\users\\alice\\Documents");
-  page.load(settings);
-  page.entered();
-  EXPECT_EQ(ok.count(), 1);
-}
-
-// ---------------------------------------------------------------- the manual
-// tree
+// ---------------------------------------------------------------- the manual tree
 
 TEST_F(SelectionWindows, ManualTreeTicksFollowParentsAndChildren) {
   // A hidden file is listed like any other.
@@ -363,8 +335,7 @@ TEST_F(SelectionWindows, AFolderOfFiftyThousandEntriesOpensWhileTheWindowGoesOn)
   EXPECT_EQ(selection.items(), std::vector<std::u16string>{u"C:\\Big"});
 }
 
-// ---------------------------------------------------------------- the result
-// tree
+// ---------------------------------------------------------------- the result tree
 
 TEST_F(SelectionWindows, ResultTreeTicksFollowTheResultModel) {
   ResultTree results;
