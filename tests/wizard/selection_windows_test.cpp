@@ -319,15 +319,14 @@ TEST_F(SelectionWindows, AFolderOfFiftyThousandEntriesOpensWhileTheWindowGoesOn)
   ASSERT_NE(folder, kNoNode);
   clickRow(tree.tree(), folder, Part::Box);  // ticked before its content is read
   clickRow(tree.tree(), folder, Part::Expander);
-  // The first entries show at once; the rest follow between other events.
+  // The folder is read and filled in slices, between other events.
   EXPECT_TRUE(tree.loading());
-  EXPECT_GT(tree.tree().model().node(folder).children.size(), 0u);
   EXPECT_LT(tree.tree().model().node(folder).children.size(), size_t(kEntries));
   int turns = 0;
   Fl::add_timeout(0.001, countTurn, &turns);
   ASSERT_TRUE(gui::waitUntil([&] { return !tree.loading(); }, std::chrono::seconds(60)));
   Fl::remove_timeout(countTurn, &turns);
-  EXPECT_GE(turns, int(kEntries / ManualTree::kSlice) / 2);
+  EXPECT_GE(turns, int(kEntries / ManualTree::kSlice));
   EXPECT_EQ(tree.tree().model().node(folder).children.size(), size_t(kEntries));
   // Entries added later carry the folder's tick.
   const CheckTreeModel& model = tree.tree().model();
