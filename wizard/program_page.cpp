@@ -28,6 +28,7 @@ void ManualSelectionArea::load(const Settings& settings) {
   enabled_ = settings.manualSelectionEnabled;
   selection_ = settings.manualSelection;
   tree_.selectionChanged();
+  showTree(enabled_);
 }
 
 void ManualSelectionArea::store(Settings& settings) const {

@@ -8,6 +8,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 
 #include "core/dialogs.h"
@@ -18,7 +19,10 @@
 #include "tests/archive/backup_test_support.h"
 #include "ui/fltk_dialogs.h"
 #include "ui/fltk_event_loop.h"
+#include "tests/wizard/check_tree_clicks.h"
 #include "wizard/build_edition.h"
+#include "wizard/program_page.h"
+#include "wizard/result_tree_view.h"
 
 namespace zq {
 namespace {
@@ -379,6 +383,64 @@ TEST_F(MainformSearchTest, SearchesBeforeTheRun) {
     bool found = false;
     for (const auto& file : read.files) found = found || file.bytes == "qdf data";
     EXPECT_TRUE(found);
+  }
+}
+
+// The whole road in both editions: a file ticked by hand in the manual
+// tree, a file-type group searched, one found file unticked; the archive
+// holds exactly the ticked files.
+TEST_F(MainformSearchTest, TheArchiveHoldsExactlyWhatWasTicked) {
+  using zq::testing::clickRow;
+  using zq::testing::openPath;
+  using zq::testing::RowPart;
+  for (Edition edition : {Edition::Transfer, Edition::Backup}) {
+    SCOPED_TRACE(editionName(edition));
+    saveDocumentsChoice(edition, [](Settings& s) {
+      s.selection = {};
+      s.selection[row("Word")] = true;
+      s.manualSelectionEnabled = true;
+      s.destinationPath = u"C:\\Backups";
+    });
+    auto form = openForm(edition);
+    walkTo(*form, Page::Programs);
+    auto& page = *static_cast<ProgramPage*>(form->programsArea);
+    ManualTree& manual = page.manualSelectionArea().manualselection();
+    ASSERT_TRUE(manual.visible());
+    const NodeId song =
+        openPath(manual.tree(), {"Local Disk (C:)", "users", "alice", "Music", "Evening Song.mp3"});
+    ASSERT_NE(song, kNoNode);
+    clickRow(manual.tree(), song, RowPart::Box);
+    gui::saveScreenshot(form.get(), "wizard-" + editionName(edition) + "-2-programs-manual");
+    clickRow(page.programslist(), page.programslist().model().rows()[1]);
+    gui::saveScreenshot(form.get(), "wizard-" + editionName(edition) + "-2-programs-file-types");
+
+    walkTo(*form, Page::Ready);
+    gui::click(form->specifyfiles);
+    gui::click(form->next);
+    ASSERT_TRUE(gui::waitUntil([&] { return form->Label17->visible(); }));
+    CheckTree& found = static_cast<ResultTreeView*>(form->treeview)->tree();
+    const NodeId minutes = openPath(found, {"C:\\", "users", "alice", "Desktop", "Minutes.doc"});
+    ASSERT_NE(minutes, kNoNode);
+    clickRow(found, minutes, RowPart::Box);
+    gui::saveScreenshot(form.get(), "wizard-" + editionName(edition) + "-6-search-results");
+    // What must be stored: the ticked files of the result, and the song.
+    std::multiset<std::u16string> ticked = {u"Evening Song.mp3"};
+    for (NodeId id = 1; static_cast<size_t>(id) < 100000 && found.model().valid(id); ++id) {
+      const CheckNode& n = found.model().node(id);
+      if (n.children.empty() && n.tick == Tick::On) ticked.insert(utf8ToWide(n.text));
+    }
+    EXPECT_EQ(ticked.count(u"Minutes.doc"), 0u);
+    EXPECT_EQ(ticked.count(u"Letter to Bob.doc"), 1u);
+
+    gui::click(form->next);
+    ASSERT_TRUE(runEnded(*form));
+    ASSERT_TRUE(form->lastRun().succeeded()) << wideToUtf8(form->lastRun().info);
+    const ReadBack read = readArchive(host(u"C:\\Backups\\" + defaultArchiveFileName(edition)));
+    ASSERT_TRUE(read.ok) << read.why;
+    std::multiset<std::u16string> stored;
+    for (const auto& file : read.files) stored.insert(file.record.filename);
+    EXPECT_EQ(stored, ticked);
+    form->hide();
   }
 }
 

@@ -20,6 +20,7 @@
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "testing/gui_driver.h"
+#include "tests/wizard/check_tree_clicks.h"
 #include "testing/recording_view.h"
 #include "tests/collectors/sample_computer.h"
 #include "ui/fltk_dialogs.h"
@@ -31,22 +32,9 @@ namespace {
 
 // ---------------------------------------------------------------- helpers
 
-enum class Part { Box, Text, Expander };
-void clickRow(CheckTree& tree, NodeId id, Part part = Part::Text, bool twice = false) {
-  int x = 0, y = 0;
-  const bool shown = part == Part::Box        ? tree.boxPosition(id, x, y)
-                     : part == Part::Expander ? tree.expanderPosition(id, x, y)
-                                              : tree.textPosition(id, x, y);
-  ASSERT_TRUE(shown) << tree.model().node(id).text;
-  gui::clickAt(tree.window(), x, y, twice ? 2 : 1);
-}
-
-NodeId rowNamed(CheckTree& tree, const std::string& text) {
-  for (NodeId id : tree.model().rows()) {
-    if (tree.model().node(id).text == text) return id;
-  }
-  return kNoNode;
-}
+using testing::clickRow;
+using testing::rowNamed;
+using Part = testing::RowPart;
 
 size_t catalogueRow(std::string_view name) {
   for (size_t i = 0; i < kCatalogueSize; ++i) {
@@ -135,7 +123,7 @@ TEST_F(SelectionWindows, TheDialogTicksAndUnticksProgramsOfTheCatalogue) {
     gui::click(&page.addremoveprograms());
     ASSERT_EQ(ok.count(), 1);
     EXPECT_THAT(ok.texts(),
-                testing::Contains("Select the programs and files you would like to transfer..."));
+                ::testing::Contains("Select the programs and files you would like to transfer..."));
     ASSERT_EQ(rows.size(), 34u);
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], programCatalogue()[i].name);
 
@@ -168,7 +156,7 @@ TEST_F(SelectionWindows, TheSuggestionOpensThePageWithTheNameEncoded) {
                           [](Fl_Window*) { gui::typeText("Mail & Co"); });
   gui::click(&dialog.suggestprogram());
   ASSERT_EQ(typed.count(), 1);
-  EXPECT_THAT(typed.texts(), testing::Contains("Please enter the program name you would like "
+  EXPECT_THAT(typed.texts(), ::testing::Contains("Please enter the program name you would like "
                                                "added to the list and click OK."));
   ASSERT_EQ(opener.opened.size(), 1u);
   EXPECT_EQ(opener.opened[0],
