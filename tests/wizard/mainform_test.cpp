@@ -444,6 +444,71 @@ TEST_F(MainformSearchTest, TheArchiveHoldsExactlyWhatWasTicked) {
   }
 }
 
+// A timer that counts the turns of the event loop while the search runs and
+// clicks Cancel once the search has gone on for a while.
+struct SearchWatch {
+  Tmainform* form = nullptr;
+  int turns = 0;
+  std::vector<std::string> folders;  // the folder line as it changed
+  static void tick(void* data) {
+    auto* watch = static_cast<SearchWatch*>(data);
+    ++watch->turns;
+    const std::string line = watch->form->searchfolder->label();
+    if (watch->folders.empty() || watch->folders.back() != line) watch->folders.push_back(line);
+    if (watch->turns == 40) {
+      gui::click(watch->form->cancel);
+      return;
+    }
+    Fl::repeat_timeout(0.001, tick, data);
+  }
+};
+
+// A computer with thousands of matching files: the window goes on handling
+// events while the search runs, shows the folder it searches, and Cancel
+// (confirmed) stops the search and closes the wizard.
+class MainformManyFilesTest : public MainformSearchTest {
+ protected:
+  MainformManyFilesTest() {
+    SampleData many;
+    many.name = "many documents";
+    for (int folder = 0; folder < 60; ++folder) {
+      for (int file = 0; file < 50; ++file) {
+        many.files.push_back({u"D:\\Projects\\Project " + utf8ToWide(std::to_string(folder)) +
+                                  u"\\Report " + utf8ToWide(std::to_string(file)) + u".doc",
+                              "report", 0});
+      }
+    }
+    recipe_.data.push_back(many);
+  }
+};
+
+TEST_F(MainformManyFilesTest, TheSearchStaysResponsiveAndCancels) {
+  saveDocumentsChoice(Edition::Transfer, [](Settings& s) {
+    s.selection = {};
+    s.selection[row("Word")] = true;
+    s.destinationPath = u"C:\\Backups";
+  });
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Ready);
+  gui::click(form->specifyfiles);
+  gui::DialogAnswer yes("Confirm", "Yes");
+  SearchWatch watch;
+  watch.form = form.get();
+  Fl::add_timeout(0.001, SearchWatch::tick, &watch);
+  gui::click(form->next);
+  ASSERT_TRUE(gui::waitUntil([&] { return !form->shown(); }, std::chrono::seconds(60)));
+  Fl::remove_timeout(SearchWatch::tick, &watch);
+  EXPECT_EQ(yes.count(), 1);
+  EXPECT_TRUE(form->isCancelled());
+  EXPECT_GE(watch.turns, 40);
+  // The folder line followed the search and fits its line.
+  EXPECT_GE(watch.folders.size(), 3u);
+  for (const std::string& line : watch.folders) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\QuilloTransferArchive.exe")));
+}
+
 TEST_F(MainformTest, HelpOpensTheEditionsHelpFile) {
   for (Edition edition : {Edition::Transfer, Edition::Backup}) {
     auto form = openForm(edition);
