@@ -137,10 +137,11 @@ class Run {
       translator = job_.startShadowCopy();
     }
 
-    const bool written = writeArchive(std::move(translator));
+    const bool written = job_.upload ? uploadArchive(*job_.upload, std::move(translator))
+                                     : writeArchive(std::move(translator));
     if (archive_) archive_.reset();  // closed before the temporary file goes
     result_.succeeded = written && !result_.cancelled;
-    if (!result_.succeeded) {
+    if (!result_.succeeded && !job_.upload) {
       currentMachine().deleteFile(temp_);
       currentMachine().deleteFile(stubTemp_);
     }
@@ -163,33 +164,9 @@ class Run {
     FileSink sink(*archive_);
     ArchiveWriter writer(sink, stubSize, job_.encrypt,
                          job_.encrypt ? keyTextFromPassphrase(wideToAnsi(job_.passphrase)) : "");
-    EntryWriterSetup setup;
-    setup.backupEdition = job_.backupEdition;
-    setup.translatePath = std::move(translator);
-    setup.aimLogSettings = job_.aimLogSettings;
-    EntryWriter entries(writer, view_, log_, std::move(setup));
-    for (const std::u16string& own :
-         {job_.archivePath, temp_, companion_, stubTemp_, companionAside_}) {
-      entries.protectFile(own);
-    }
-    entries.clearErrorText();
-
-    const bool collected = collect(entries);
-    result_.errorText = entries.errorText();
-    if (view_.cancelled()) result_.cancelled = true;
-    if (!collected || result_.cancelled) return false;
-
-    view_.setProgressBar(0);
-    view_.setInfoText(u"");
-    view_.setProgressText(u"Backing up file information...");
-    view_.pump();
-    tarchivetrailer trailer;
-    trailer.productname = std::string(kArchiveProductName);
-    trailer.versiontext = std::string(kArchiveVersionText);
-    for (size_t i = 0; i < kCatalogueSize; ++i) trailer.programpresent[i] = job_.selection[i];
-    trailer.manualpresent = job_.manualPresent ? 1 : 0;
     std::string why;
-    const bool ended = writer.writeEnd(trailer, &why);
+    const bool ended = writeBody(writer, std::move(translator), &why);
+    if (!ended && why.empty()) return false;  // a collection that failed or was cancelled
     const bool closed = archive_->close();
     archive_.reset();
     if (!ended || !closed) {
@@ -202,6 +179,87 @@ class Run {
     const bool placed = writer.bodyLength() >= job_.companionThreshold ? placeSplit() : place();
     if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
     return placed;
+  }
+
+  // The collection, the records and the trailer through the writer. False
+  // with `why` empty when the collection failed or was cancelled (its
+  // reason is in the result), with `why` set when the end could not be
+  // written.
+  bool writeBody(ArchiveWriter& writer, PathTranslator translator, std::string* why) {
+    EntryWriterSetup setup;
+    setup.backupEdition = job_.backupEdition;
+    setup.translatePath = std::move(translator);
+    setup.aimLogSettings = job_.aimLogSettings;
+    EntryWriter entries(writer, view_, log_, std::move(setup));
+    if (!job_.upload) {
+      for (const std::u16string& own :
+           {job_.archivePath, temp_, companion_, stubTemp_, companionAside_}) {
+        entries.protectFile(own);
+      }
+    }
+    entries.clearErrorText();
+
+    const bool collected = collect(entries);
+    result_.errorText = entries.errorText();
+    if (job_.upload && entries.destinationFailed()) result_.errorText = job_.upload->errorText();
+    if (view_.cancelled()) result_.cancelled = true;
+    if (!collected || result_.cancelled) return false;
+
+    view_.setProgressBar(0);
+    view_.setInfoText(u"");
+    view_.setProgressText(u"Backing up file information...");
+    view_.pump();
+    tarchivetrailer trailer;
+    trailer.productname = std::string(kArchiveProductName);
+    trailer.versiontext = std::string(kArchiveVersionText);
+    for (size_t i = 0; i < kCatalogueSize; ++i) trailer.programpresent[i] = job_.selection[i];
+    trailer.manualpresent = job_.manualPresent ? 1 : 0;
+    if (writer.writeEnd(trailer, why)) return true;
+    if (why->empty()) *why = "the records could not be written";
+    return false;
+  }
+
+  // The archive streamed to an upload: the restore program, the body, the
+  // end, then the transfer completed (and split when it reached 4 GiB).
+  // Nothing local is created, moved or deleted.
+  bool uploadArchive(ArchiveUpload& upload, PathTranslator translator) {
+    const bool ok = streamArchive(upload, std::move(translator));
+    upload.close();
+    if (view_.cancelled()) result_.cancelled = true;
+    return ok && !result_.cancelled;
+  }
+
+  bool streamArchive(ArchiveUpload& upload, PathTranslator translator) {
+    int64_t stubSize = 0;
+    if (!upload.open(stubSize)) {
+      result_.errorText = upload.errorText();
+      result_.problem = "the upload could not be started";
+      return false;
+    }
+    ArchiveWriter writer(upload.sink(), stubSize, job_.encrypt,
+                         job_.encrypt ? keyTextFromPassphrase(wideToAnsi(job_.passphrase)) : "");
+    std::string why;
+    if (!writeBody(writer, std::move(translator), &why)) {
+      if (!why.empty()) {
+        result_.errorText = upload.errorText();
+        result_.problem = why;
+      }
+      return false;
+    }
+    result_.recordCount = static_cast<int64_t>(writer.records().size());
+    const bool split = writer.bodyLength() >= job_.companionThreshold;
+    if (!upload.finish(split)) {
+      result_.errorText = upload.errorText();
+      result_.problem = "the upload did not complete";
+      return false;
+    }
+    result_.archivePath = upload.location();
+    if (split) {
+      result_.split = true;
+      result_.companionPath = upload.companionLocation();
+    }
+    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
+    return true;
   }
 
   // The steps in order; false at the first that fails.

@@ -25,6 +25,7 @@
 #include "archive/entries.h"
 #include "archive/entry_writer.h"
 #include "archive/run_log.h"
+#include "archive/upload.h"
 #include "core/progress_view.h"
 
 namespace zq {
@@ -52,8 +53,12 @@ struct CollectorStep {
 struct BackupJob {
   bool backupEdition = false;
 
-  // Windows path of the archive to create (it ends in ".exe").
+  // Windows path of the archive to create (it ends in ".exe"); not used
+  // when the archive is uploaded.
   std::u16string archivePath;
+  // When set, the archive streams to this destination as it is written and
+  // no local file is made (or deleted). The caller owns it.
+  ArchiveUpload* upload = nullptr;
   // Host path of the restore program ("stub.dat" beside the wizard).
   std::string stubPath;
 
@@ -99,8 +104,10 @@ struct BackupResult {
   std::u16string info;
   std::u16string errorText;
   int64_t recordCount = 0;
+  // Where the archive went: its Windows path, or for an upload the
+  // destination's location text; likewise the companion, set when split.
   std::u16string archivePath;
-  std::u16string companionPath;  // set when split
+  std::u16string companionPath;
   std::u16string logPath;        // empty when no log could be written
   // An automated run with autoclose: the program closes now.
   bool closeProgram = false;

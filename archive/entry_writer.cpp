@@ -9,46 +9,21 @@
 #include "core/files.h"
 #include "core/masks.h"
 #include "core/paths.h"
+#include "core/shortened_path.h"
 #include "core/text.h"
 
 namespace zq {
 namespace {
 
-constexpr std::u16string_view kEllipsis = u"...";
-
 std::u16string accessText(const std::string& programName) {
   return u"An error occured accessing your " + utf8ToWide(programName) + u" data...\n\n";
-}
-
-bool fits(ProgressView& view, std::u16string_view text, int budget) {
-  return view.textWidth(text) <= budget;
-}
-
-std::u16string withEllipsis(std::u16string_view tail) {
-  return std::u16string(kEllipsis) + std::u16string(tail);
 }
 
 }  // namespace
 
 std::u16string shortenPath(std::u16string_view path, std::u16string_view prefix,
                            ProgressView& view) {
-  if (path.empty()) return {};
-  const int budget = kProgressLineWidth - view.textWidth(prefix);
-  if (fits(view, path, budget)) return std::u16string(path);
-  // The tail only narrows as its start moves right, so the first start
-  // whose tail fits is found by halving (k is 0-based here).
-  size_t low = 1, high = path.size();  // a tail from `high` (empty) always counts as fitting
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (fits(view, withEllipsis(path.substr(middle)), budget)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  const size_t slash = path.find(u'\\', low);
-  if (slash != std::u16string_view::npos) return withEllipsis(path.substr(slash));
-  return withEllipsis(path.substr(low));
+  return shortenPathToFit(path, kProgressLineWidth - view.textWidth(prefix), view);
 }
 
 EntryWriter::EntryWriter(ArchiveWriter& archive, ProgressView& view, RunLog& log,

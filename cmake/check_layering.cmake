@@ -8,6 +8,8 @@ set(rules
   "programs:core,programs"
   "collectors:core,archive,programs,collectors"
   "selection:core,archive,programs,selection"
+  "delivery:core,archive,delivery"
+  "ui:core,ui"
   "stub:core,archive,programs,ui,stub")
 
 set(failures "")

@@ -48,3 +48,10 @@ zq_find_libraries(zq_fltk_static_libs STATIC ${ZQ_FLTK_LIBRARIES} ${ZQ_FLTK_STAT
 add_library(zq_fltk_static INTERFACE)
 target_link_libraries(zq_fltk_static INTERFACE
   zq_fltk_headers ${zq_fltk_static_libs} pthread dl m)
+
+# libpng for our own PNG reading: the static archive in a program that sets
+# the target property ZQ_STATIC_LINK (the restore program, which must need
+# no shared library but the C library's), the shared library elsewhere.
+add_library(zq_png INTERFACE)
+target_link_libraries(zq_png INTERFACE
+  $<IF:$<BOOL:$<TARGET_PROPERTY:ZQ_STATIC_LINK>>,${ZQ_LIB_STATIC_png16};${ZQ_LIB_STATIC_z},png>)

@@ -5,6 +5,7 @@
 
 #include <climits>
 
+#include "core/paths.h"
 #include "core/prefix_files.h"
 #include "core/text.h"
 
@@ -28,10 +29,6 @@ std::string absolutePath(const std::string& path) {
   char cwd[PATH_MAX];
   if (!getcwd(cwd, sizeof(cwd))) return normalizeHostPath(path);
   return normalizeHostPath(std::string(cwd) + "/" + path);
-}
-
-bool startsWithNoCase(std::u16string_view text, std::u16string_view prefix) {
-  return text.size() >= prefix.size() && equalsNoCase(text.substr(0, prefix.size()), prefix);
 }
 
 void setError(std::string* error, std::u16string_view path, int code) {
@@ -76,7 +73,7 @@ void PrefixMachine::refreshDrives() {
 void PrefixMachine::registryChanged(RegRoot root, std::u16string_view key) {
   environment_.reset();
   while (!key.empty() && key.front() == u'\\') key.remove_prefix(1);
-  if (root == RegRoot::LocalMachine && startsWithNoCase(key, kWineDrivesKey)) refreshDrives();
+  if (root == RegRoot::LocalMachine && isInsideFolder(key, kWineDrivesKey)) refreshDrives();
 }
 
 std::u16string PrefixMachine::expandEnvironment(std::u16string_view text) {

@@ -1,11 +1,12 @@
 #!/usr/bin/env bash
 # with-xvfb.sh COMMAND...: runs COMMAND with DISPLAY set to a private virtual
 # X server (1280x1024, 24 bits) that is stopped afterwards. The server picks a
-# free display number itself, so several runs side by side never collide.
+# free display number itself, so several runs side by side never collide, and
+# it never resets when a test program disconnects, so the next one can connect.
 set -euo pipefail
 
 dir=$(mktemp -d)
-Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp 3>"$dir/display" >"$dir/log" 2>&1 &
+Xvfb -displayfd 3 -screen 0 1280x1024x24 -nolisten tcp -noreset 3>"$dir/display" >"$dir/log" 2>&1 &
 server=$!
 stop() {
   kill "$server" 2>/dev/null || true

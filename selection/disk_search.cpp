@@ -2,6 +2,7 @@
 
 #include "core/masks.h"
 #include "core/paths.h"
+#include "core/shortened_path.h"
 #include "core/known_folders.h"
 #include "core/strings.h"
 #include "core/text.h"
@@ -56,22 +57,7 @@ bool PatternMatcher::matches(std::u16string_view name) const {
 }
 
 std::u16string shortenedSearchPath(std::u16string_view path, ProgressView& view, int width) {
-  if (view.textWidth(path) <= width) return std::u16string(path);
-  // The shortest end that fits: the widths shrink as the cut moves right.
-  size_t low = 1, high = path.size();  // 0-based cut; path.size() leaves "..." alone
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (view.textWidth(u"..." + std::u16string(path.substr(middle))) <= width) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  // Begin at a folder boundary where there is one from the character before
-  // the cut on.
-  const size_t from = low - 1;
-  const size_t slash = path.find(u'\\', from);
-  return u"..." + std::u16string(path.substr(slash == std::u16string_view::npos ? from : slash));
+  return shortenPathToFit(path, width, view);
 }
 
 DiskSearch::DiskSearch(ResultTree& tree, std::u16string_view patterns, ProgressView& view,

@@ -12,17 +12,12 @@ namespace {
 constexpr size_t kNoMatch = std::u16string_view::npos;
 
 // The length of the location's text at the front of the path when the
-// location holds the path (or is the path itself), else kNoMatch.
+// location holds the path (or is the path itself), else kNoMatch. The
+// boundary check matters: a file of C:\Users\alice must not be sent to the
+// folder of C:\Users\al on the target computer.
 size_t locationPrefixLength(std::u16string_view path, std::u16string_view location) {
-  const std::u16string folder = wideLower(removeBackslash(location));
-  const size_t n = folder.size();
-  if (n == 0 || path.size() < n) return kNoMatch;
-  if (wideLower(path.substr(0, n)) != folder) return kNoMatch;
-  // A longer path must go on with a new component: C:\Users\al is not a
-  // folder of C:\Users\alice, and a file there must not be sent to the
-  // wrong folder on the target computer.
-  if (path.size() > n && path[n] != u'\\') return kNoMatch;
-  return n;
+  if (!isInsideFolder(path, location)) return kNoMatch;
+  return removeBackslash(location).size();
 }
 
 }  // namespace

@@ -100,12 +100,12 @@ bool collectManualSelection(Entries& entries, const std::vector<std::u16string>&
   std::u16string lastFolder;
   for (const std::u16string& ticked : checkedItems) {
     const std::u16string item = wideLower(removeBackslash(ticked));
-    if (!lastFolder.empty() && item.starts_with(lastFolder)) continue;
+    if (isInsideFolder(item, lastFolder)) continue;
 
     const Location location = locationOfItem(item, folders);
     bool stored;
     if (folderExists(item)) {
-      lastFolder = addBackslash(item);
+      lastFolder = item;
       stored = entries.addFolder(item, u"*", u"", location.relativeFolder, location.tag,
                                  programName, true);
     } else {

@@ -11,13 +11,6 @@
 
 namespace zq {
 
-namespace {
-
-// A shorter passphrase is refused before any attempt.
-constexpr size_t kMinimumPassphraseLength = 5;
-
-}  // namespace
-
 std::string runningProgramPath() {
   char buffer[PATH_MAX];
   const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
@@ -45,7 +38,7 @@ bool CarriedArchive::open(const std::string& executable, std::string& why) {
 
 PassphraseCheck tryPassphrase(ArchiveReader& reader, std::string_view passphrase) {
   const std::u16string typed = utf8ToWide(passphrase);
-  if (typed.size() < kMinimumPassphraseLength) return PassphraseCheck::TooShort;
+  if (typed.empty()) return PassphraseCheck::Empty;
   const std::string keyText = keyTextFromPassphrase(wideToAnsi(typed));
   return reader.useKeyText(keyText) ? PassphraseCheck::Accepted : PassphraseCheck::Wrong;
 }

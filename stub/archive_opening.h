@@ -34,13 +34,15 @@ class CarriedArchive {
 
 enum class PassphraseCheck {
   Accepted,  // the reader now holds the key
-  TooShort,  // fewer than 5 characters: refused without trying it
+  Empty,     // nothing typed: an empty passphrase would mean "no cipher"
   Wrong,     // the check block did not open
 };
 
-// What the passphrase dialog's OK does: a passphrase (UTF-8, as typed) of at
-// least 5 characters is turned into the machine's ANSI text, its key text
-// derived, and the check block tried. The check is case sensitive.
+// What the passphrase dialog's OK does: a passphrase (UTF-8, as typed) is
+// turned into the machine's ANSI text, its key text derived, and the check
+// block tried, whatever its length (an archive made elsewhere may carry a
+// short one; the five-character rule belongs to writing new archives). The
+// check is case sensitive.
 PassphraseCheck tryPassphrase(ArchiveReader& reader, std::string_view passphrase);
 
 }  // namespace zq

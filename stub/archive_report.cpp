@@ -1,5 +1,6 @@
 #include "stub/archive_report.h"
 
+#include "core/printable_text.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
 #include "stub/entry_paths.h"
@@ -8,25 +9,24 @@
 namespace zq {
 namespace {
 
-std::string narrow(std::u16string_view text) { return printable(text); }
-
 // A record's file as the user knew it: its source folder and name.
 std::string fileLabel(const tfilerecord& record) {
-  return record.programname + ": " + narrow(record.sourcefolder) + narrow(record.filename);
+  return printableText(ansiToWide(record.programname)) + ": " +
+         printableText(record.sourcefolder + record.filename);
 }
 
 }  // namespace
 
 void printInfo(const tarchivetrailer& trailer, std::FILE* out) {
-  std::fprintf(out, "Product: %s\n", narrow(productText(trailer)).c_str());
-  std::fprintf(out, "Version: %s\n", narrow(ansiToWide(trailer.versiontext)).c_str());
+  std::fprintf(out, "Product: %s\n", printableText(productText(trailer)).c_str());
+  std::fprintf(out, "Version: %s\n", printableText(ansiToWide(trailer.versiontext)).c_str());
   std::fprintf(out, "Encrypted: %s\n", trailer.encrypted != 0 ? "yes" : "no");
   std::fprintf(out, "Records: %lld\n", static_cast<long long>(trailer.recordcount));
   std::fputs("Holds:", out);
   const auto list = buildRestoreList(trailer);
   if (list.empty()) std::fputs(" nothing", out);
   for (size_t i = 0; i < list.size(); ++i) {
-    std::fprintf(out, "%s %s", i == 0 ? "" : ",", narrow(list[i].text).c_str());
+    std::fprintf(out, "%s %s", i == 0 ? "" : ",", printableText(list[i].text).c_str());
   }
   std::fputc('\n', out);
 }
@@ -34,9 +34,9 @@ void printInfo(const tarchivetrailer& trailer, std::FILE* out) {
 void printRecords(const std::vector<tfilerecord>& records, std::FILE* out) {
   std::fputs("program\ttag\trelative folder\tsource folder\tfile name\tsize\tstored size\n", out);
   for (const tfilerecord& r : records) {
-    std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%lld\t%lld\n", narrow(ansiToWide(r.programname)).c_str(),
-                 narrow(ansiToWide(r.tag)).c_str(), narrow(r.relativefolder).c_str(),
-                 narrow(r.sourcefolder).c_str(), narrow(r.filename).c_str(),
+    std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%lld\t%lld\n", printableText(ansiToWide(r.programname)).c_str(),
+                 printableText(ansiToWide(r.tag)).c_str(), printableText(r.relativefolder).c_str(),
+                 printableText(r.sourcefolder).c_str(), printableText(r.filename).c_str(),
                  static_cast<long long>(r.filesize), static_cast<long long>(r.storedsize));
   }
 }

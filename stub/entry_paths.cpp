@@ -3,9 +3,10 @@
 #include <filesystem>
 #include <system_error>
 
+#include "core/known_folders.h"
 #include "core/machine.h"
 #include "core/paths.h"
-#include "core/known_folders.h"
+#include "core/printable_text.h"
 #include "core/text.h"
 
 namespace zq {
@@ -15,10 +16,10 @@ void setWhy(std::string* why, std::string text) {
   if (why != nullptr) *why = std::move(text);
 }
 
-std::string quoted(std::u16string_view text) { return "\"" + printable(text) + "\""; }
+std::string quoted(std::u16string_view text) { return "\"" + printableText(text) + "\""; }
 
 bool isForbiddenChar(char16_t c) {
-  if (c < 0x20) return true;
+  if (isControlCharacter(c)) return true;
   switch (c) {
     case u'\\':
     case u'/':
@@ -180,9 +181,8 @@ bool isHostSystemPath(const std::string& hostPath) {
 bool isProtectedTarget(std::u16string_view target, std::string* why) {
   const std::u16string windows = windowsFolder();
   if (!windows.empty()) {
-    const std::u16string prefix = comparablePath(addBackslash(windows));
-    if (comparablePath(target).starts_with(prefix) || equalsNoCase(target, windows)) {
-      setWhy(why, printable(target) + " lies in the Windows folder");
+    if (isInsideFolder(target, windows)) {
+      setWhy(why, printableText(target) + " lies in the Windows folder");
       return true;
     }
   }
@@ -190,25 +190,17 @@ bool isProtectedTarget(std::u16string_view target, std::string* why) {
   const std::string host = machine.hostPath(target);
   if (host.empty()) return false;  // nothing can be written there anyway
   if (isHostSystemPath(host)) {
-    setWhy(why, printable(target) + " lies in a system folder of the host (" + host + ")");
+    setWhy(why, printableText(target) + " lies in a system folder of the host (" + host + ")");
     return true;
   }
   if (!windows.empty()) {
     const std::string windowsHost = machine.hostPath(windows);
     if (!windowsHost.empty() && isInside(canonicalHost(host), canonicalHost(windowsHost))) {
-      setWhy(why, printable(target) + " lies in the Windows folder (" + host + ")");
+      setWhy(why, printableText(target) + " lies in the Windows folder (" + host + ")");
       return true;
     }
   }
   return false;
-}
-
-std::string printable(std::u16string_view text) {
-  std::u16string safe(text);
-  for (char16_t& c : safe) {
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) c = u'?';
-  }
-  return wideToUtf8(safe);
 }
 
 }  // namespace zq

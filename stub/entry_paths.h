@@ -14,8 +14,9 @@ namespace zq {
 
 // True for one plain name a file or folder can have: not empty, not "." or
 // "..", no "\", "/", ":", wildcard or quoting characters, no control
-// characters, no trailing dot or space, not a device name ("CON", "NUL",
-// "COM1", "LPT3.txt", ...). Otherwise false with the reason in *why.
+// characters (C0, DEL or C1), no trailing dot or space, not a device name
+// ("CON", "NUL", "COM1", "LPT3.txt", ...). Otherwise false with the reason
+// in *why.
 bool isPlainName(std::u16string_view name, std::string* why = nullptr);
 
 // The components of a record's relative folder, split at "\" (and "/"),
@@ -38,9 +39,5 @@ bool isProtectedTarget(std::u16string_view target, std::string* why = nullptr);
 
 // The host-side rule alone, for an absolute host path.
 bool isHostSystemPath(const std::string& hostPath);
-
-// A name or path from the archive as UTF-8 fit to print: control characters
-// (which could steer a terminal) become "?".
-std::string printable(std::u16string_view text);
 
 }  // namespace zq

@@ -1,7 +1,7 @@
 // stub: the restore program at the front of every archive. It finds the
 // archive it carries, asks for the passphrase when the archive is
-// encrypted, and restores; until the restore window exists, the wizard's
-// pages run on the terminal.
+// encrypted, and restores: in its wizard window when a display is there,
+// otherwise (or when an option asks for it) on the terminal.
 #include <sys/ioctl.h>
 #include <unistd.h>
 
@@ -11,18 +11,19 @@
 
 #include "core/console_view.h"
 #include "core/machine_choice.h"
+#include "core/printable_text.h"
 #include "core/text.h"
 #include "stub/archive_opening.h"
 #include "stub/archive_report.h"
 #include "stub/stub_options.h"
 #include "stub/stub_texts.h"
 #include "stub/terminal_flow.h"
+#include "stub/window_entry.h"
 
 namespace {
 
 using namespace zq;
 
-std::string narrow(std::u16string_view text) { return wideToUtf8(text); }
 
 int terminalColumns() {
   winsize size{};
@@ -48,7 +49,7 @@ int unlock(ArchiveReader& reader, const StubOptions& options) {
       return kExitBadUse;
     }
     if (tryPassphrase(reader, passphrase) != PassphraseCheck::Accepted) {
-      std::fprintf(stderr, "Error: %s", narrow(stubtext::kIncorrectPassphrase).c_str());
+      std::fprintf(stderr, "Error: %s", wideToUtf8(stubtext::kIncorrectPassphrase).c_str());
       return kExitWrongPassphrase;
     }
     return kExitRestored;
@@ -96,10 +97,11 @@ int main(int argc, char** argv) {
     std::fputs(kStubUsage, stdout);
     return kExitRestored;
   }
+  if (!hasArchiveOption(options) && displayAvailable()) return runWindowed(options);
 
   CarriedArchive archive;
   if (!archive.open(runningProgramPath(), error)) {
-    std::fprintf(stderr, "Error: %s\n(%s)\n", narrow(stubtext::kNoData).c_str(), error.c_str());
+    std::fprintf(stderr, "Error: %s\n(%s)\n", wideToUtf8(stubtext::kNoData).c_str(), error.c_str());
     return kExitBadUse;
   }
   ArchiveReader& reader = archive.reader();
@@ -155,7 +157,7 @@ int main(int argc, char** argv) {
     choices.detectFolder = settings.mode != DestinationMode::Folder;
     choices.destinationPath = settings.folder;
     std::fprintf(stdout, "\nWhere the files go%s:\n",
-                 choices.detectFolder ? "" : (" (below " + narrow(settings.folder) + ")").c_str());
+                 choices.detectFolder ? "" : (" (below " + printableText(settings.folder) + ")").c_str());
     printPlan(planRestore(reader, list, choices), stdout);
     return kExitRestored;
   }

@@ -1,5 +1,6 @@
 #include "stub/restore_list.h"
 
+#include "core/printable_text.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
 #include "stub/stub_texts.h"
@@ -34,11 +35,7 @@ bool isBackupEdition(std::string_view productname) {
 
 std::u16string productText(const tarchivetrailer& trailer) {
   // The name comes from the archive: nothing in it may steer a terminal.
-  std::u16string text = ansiToWide(trailer.productname);
-  for (char16_t& c : text) {
-    if (c < 0x20 || c == 0x7F || (c >= 0x80 && c < 0xA0)) c = u'?';
-  }
-  return text;
+  return maskControlCharacters(ansiToWide(trailer.productname));
 }
 
 std::u16string wizardTitle(std::u16string_view product) {

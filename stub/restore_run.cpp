@@ -10,6 +10,8 @@
 #include "core/known_folders.h"
 #include "core/masks.h"
 #include "core/paths.h"
+#include "core/printable_text.h"
+#include "core/shortened_path.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
 #include "programs/location_tags.h"
@@ -109,8 +111,9 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
       plan(target);
       if (!failed) result = true;
     } else {
+      // The target holds the archive's names: shown harmless.
       view_.setProgressText(std::u16string(stubtext::kRestoring) +
-                            shortenPath(target, stubtext::kRestoring));
+                            maskControlCharacters(shortenPath(target, stubtext::kRestoring)));
       view_.setProgressBar(0);
       view_.pump();
       if (!restoreOne(i, target, why)) {
@@ -158,7 +161,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
   Machine& machine = currentMachine();
   const tfilerecord& record = entries()[index];
   const std::u16string folder = folderOfPath(target);
-  const std::string shown = printable(target);
+  const std::string shown = printableText(target);
 
   FileInfo existing;
   const bool exists = machine.fileInfo(target, existing);
@@ -167,7 +170,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     return false;
   }
   if (!forceFolders(folder)) {
-    why = printable(folder) + ": the folder cannot be created";
+    why = printableText(folder) + ": the folder cannot be created";
     return false;
   }
   const std::u16string temporary = temporaryName(folder);
@@ -223,8 +226,8 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
 }
 
 void RestoreRun::note(const tfilerecord& record, const std::string& why) {
-  problems_.push_back(printable(ansiToWide(record.programname)) + ": " +
-                      printable(record.filename) + ": " + why);
+  problems_.push_back(printableText(ansiToWide(record.programname)) + ": " +
+                      printableText(record.filename) + ": " + why);
   plan_.refused.push_back(problems_.back());
 }
 
@@ -292,26 +295,7 @@ std::u16string RestoreRun::findEntryFileName(std::u16string_view tag) const {
 }
 
 std::u16string RestoreRun::shortenPath(std::u16string_view path, std::u16string_view prefix) {
-  const int available = kProgressLineWidth - view_.textWidth(prefix);
-  if (path.empty() || view_.textWidth(path) <= available) return std::u16string(path);
-  const auto fits = [&](size_t from) {  // from: 0-based start of the tail
-    return view_.textWidth(u"..." + std::u16string(path.substr(from))) <= available;
-  };
-  // The tail only gets narrower as it starts later: find the first start that fits.
-  size_t low = 1, high = path.size();
-  while (low < high) {
-    const size_t middle = low + (high - low) / 2;
-    if (fits(middle)) {
-      high = middle;
-    } else {
-      low = middle + 1;
-    }
-  }
-  // `low` is the 0-based start; cut one character earlier, at a "\" when
-  // there is one from there on.
-  const size_t from = low - 1;
-  const size_t slash = path.find(u'\\', from);
-  return u"..." + std::u16string(path.substr(slash != std::u16string_view::npos ? slash : from));
+  return shortenPathToFit(path, kProgressLineWidth - view_.textWidth(prefix), view_);
 }
 
 // ---------------------------------------------------------------- runs

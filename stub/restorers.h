@@ -19,8 +19,9 @@ void restoreICQ(RestoreRun& run, std::string_view programName);
 void restoreYahooMessenger(RestoreRun& run, std::string_view programName);
 void restoreAIM(RestoreRun& run, std::string_view programName);
 void restoreWindowsLiveMessenger(RestoreRun& run, std::string_view programName);
-// Google Desktop and Windows Media Player (restore_search_media.cpp).
+// Google Desktop (restore_google_desktop.cpp).
 void restoreGoogleDesktop(RestoreRun& run, std::string_view programName);
+// Windows Media Player (restore_media_player.cpp).
 void restoreMediaPlayer(RestoreRun& run, std::string_view programName);
 
 // Outlook and Outlook Express (restore_outlook.cpp).

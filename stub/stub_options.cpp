@@ -6,7 +6,9 @@ namespace zq {
 
 const char kStubUsage[] =
     "usage: stub [options]\n"
-    "Without options the program restores the archive it carries and asks its questions.\n"
+    "Without options the program restores the archive it carries and asks its questions:\n"
+    "in its wizard window when a display is there, otherwise on the terminal. Every\n"
+    "option but --machine keeps it on the terminal.\n"
     "  --info               product, version, encryption, number of files and what the\n"
     "                       archive holds\n"
     "  --list               every stored file (program, tag, relative folder, source\n"
@@ -113,6 +115,11 @@ bool parseStubOptions(int argc, const char* const* argv, StubOptions& out, std::
     return false;
   }
   return true;
+}
+
+bool hasArchiveOption(const StubOptions& options) {
+  return options.info || options.list || options.check || options.detect || options.hasTarget ||
+         !options.only.empty() || !options.passphraseFile.empty();
 }
 
 }  // namespace zq

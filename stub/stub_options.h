@@ -23,6 +23,10 @@ struct StubOptions {
 
 extern const char kStubUsage[];
 
+// True when an option asks for the terminal's ways (information, a listing,
+// a check or a restore without questions); --machine alone does not.
+bool hasArchiveOption(const StubOptions& options);
+
 // False with the reason for an unknown option, a missing value or options
 // that do not go together.
 bool parseStubOptions(int argc, const char* const* argv, StubOptions& out, std::string& error);

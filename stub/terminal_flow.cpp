@@ -9,6 +9,7 @@
 #include "core/console_view.h"
 #include "core/machine.h"
 #include "core/paths.h"
+#include "core/printable_text.h"
 #include "core/text.h"
 #include "stub/archive_opening.h"
 #include "stub/stub_texts.h"
@@ -16,7 +17,6 @@
 namespace zq {
 namespace {
 
-std::string narrow(std::u16string_view text) { return wideToUtf8(text); }
 
 // While a hidden answer is read, Ctrl+C must not leave the terminal without
 // echo: the handler puts the saved settings back, then ends the program as
@@ -34,7 +34,7 @@ bool isAsciiLetter(char c) { return (c >= 'A' && c <= 'Z') || (c >= 'a' && c <= 
 
 // A text of several lines, its later lines indented like the first.
 std::string indented(std::u16string_view text) {
-  std::string lines = narrow(text);
+  std::string lines = wideToUtf8(text);
   for (size_t at = lines.find('\n'); at != std::string::npos; at = lines.find('\n', at + 5)) {
     lines.insert(at + 1, "    ");
   }
@@ -46,8 +46,8 @@ bool isQuit(const std::string& answer) { return answer == "q" || answer == "Q"; 
 // What the Cancel button asks before it closes the program.
 bool confirmClose(Prompter& prompter, std::u16string_view product) {
   std::string answer;
-  const std::string question = narrow(stubtext::kCloseQuestionStart) + narrow(product) +
-                               narrow(stubtext::kCloseQuestionEnd) + " [y/N] ";
+  const std::string question = wideToUtf8(stubtext::kCloseQuestionStart) + printableText(product) +
+                               wideToUtf8(stubtext::kCloseQuestionEnd) + " [y/N] ";
   if (!prompter.readLine(question, answer)) return true;
   return answer == "y" || answer == "Y" || answer == "yes";
 }
@@ -56,9 +56,9 @@ void printList(const std::vector<RestoreListEntry>& list, std::FILE* out, bool n
   for (size_t i = 0; i < list.size(); ++i) {
     if (numbered) {
       std::fprintf(out, "  %2zu. [%c] %s\n", i + 1, list[i].ticked ? 'x' : ' ',
-                   narrow(list[i].text).c_str());
+                   printableText(list[i].text).c_str());
     } else {
-      std::fprintf(out, "  [%c] %s\n", list[i].ticked ? 'x' : ' ', narrow(list[i].text).c_str());
+      std::fprintf(out, "  [%c] %s\n", list[i].ticked ? 'x' : ' ', printableText(list[i].text).c_str());
     }
   }
 }
@@ -68,7 +68,7 @@ enum class Step { Next, Quit };
 // The program page: numbers tick and untick entries until an empty answer.
 Step chooseEntries(std::vector<RestoreListEntry>& list, Prompter& prompter, std::FILE* out,
                    std::u16string_view product) {
-  std::fprintf(out, "%s\n", narrow(stubtext::kProgramsTitle).c_str());
+  std::fprintf(out, "%s\n", wideToUtf8(stubtext::kProgramsTitle).c_str());
   for (;;) {
     printList(list, out, true);
     std::string answer;
@@ -102,9 +102,9 @@ Step chooseEntries(std::vector<RestoreListEntry>& list, Prompter& prompter, std:
 Step chooseDestination(RestoreChoices& choices, Prompter& prompter, std::FILE* out,
                        std::u16string_view product) {
   std::fprintf(out, "\n%s\n%s\n  1. %s\n     %s\n  2. %s\n",
-               narrow(stubtext::kDestinationTitle).c_str(),
-               narrow(stubtext::kDestinationInfo).c_str(), narrow(stubtext::kDetectFolder).c_str(),
-               narrow(stubtext::kDetectNote).c_str(), narrow(stubtext::kSpecifyFolder).c_str());
+               wideToUtf8(stubtext::kDestinationTitle).c_str(),
+               wideToUtf8(stubtext::kDestinationInfo).c_str(), wideToUtf8(stubtext::kDetectFolder).c_str(),
+               wideToUtf8(stubtext::kDetectNote).c_str(), wideToUtf8(stubtext::kSpecifyFolder).c_str());
   for (;;) {
     std::string answer;
     if (!prompter.readLine("Choose 1 or 2 [1]: ", answer)) return Step::Quit;
@@ -121,7 +121,7 @@ Step chooseDestination(RestoreChoices& choices, Prompter& prompter, std::FILE* o
       std::string folder;
       if (!prompter.readLine("Destination folder: ", folder)) return Step::Quit;
       if (folder.empty()) {
-        std::fprintf(out, "Error: %s\n", narrow(stubtext::kNoDestination).c_str());
+        std::fprintf(out, "Error: %s\n", wideToUtf8(stubtext::kNoDestination).c_str());
         continue;
       }
       std::string why;
@@ -190,12 +190,12 @@ bool Prompter::readHidden(const std::string& prompt, std::string& line) {
 // ---------------------------------------------------------------- passphrase
 
 bool askPassphrase(ArchiveReader& reader, Prompter& prompter, std::FILE* out) {
-  std::fprintf(out, "%s\n", narrow(stubtext::kPassphraseCaption).c_str());
+  std::fprintf(out, "%s\n", wideToUtf8(stubtext::kPassphraseCaption).c_str());
   for (;;) {
     std::string typed;
-    if (!prompter.readHidden(narrow(stubtext::kPassphrasePrompt) + " ", typed)) return false;
+    if (!prompter.readHidden(wideToUtf8(stubtext::kPassphrasePrompt) + " ", typed)) return false;
     if (tryPassphrase(reader, typed) == PassphraseCheck::Accepted) return true;
-    std::fprintf(out, "Error: %s", narrow(stubtext::kIncorrectPassphrase).c_str());
+    std::fprintf(out, "Error: %s", wideToUtf8(stubtext::kIncorrectPassphrase).c_str());
   }
 }
 
@@ -204,7 +204,7 @@ bool askPassphrase(ArchiveReader& reader, Prompter& prompter, std::FILE* out) {
 bool destinationFromText(const std::string& text, std::u16string& out, std::string& why) {
   out.clear();
   if (text.empty()) {
-    why = narrow(stubtext::kNoDestination);
+    why = wideToUtf8(stubtext::kNoDestination);
     return false;
   }
   const bool drivePath = text.size() >= 3 && isAsciiLetter(text[0]) && text[1] == ':' &&
@@ -245,13 +245,13 @@ void printPlan(const std::vector<ProgramPlan>& plans, std::FILE* out) {
   for (const ProgramPlan& plan : plans) {
     const size_t files = plan.targets.files;
     if (!plan.restorable && files == 0 && plan.targets.refused.empty()) {
-      std::fprintf(out, "  %s: %s\n", narrow(plan.text).c_str(), narrow(plan.errortext).c_str());
+      std::fprintf(out, "  %s: %s\n", printableText(plan.text).c_str(), wideToUtf8(plan.errortext).c_str());
       continue;
     }
-    std::fprintf(out, "  %s: %zu file%s%s\n", narrow(plan.text).c_str(), files,
+    std::fprintf(out, "  %s: %zu file%s%s\n", printableText(plan.text).c_str(), files,
                  files == 1 ? "" : "s", plan.targets.folders.empty() ? "" : " into");
     for (const auto& folder : plan.targets.folders) {
-      std::fprintf(out, "      %s\n", narrow(folder).c_str());
+      std::fprintf(out, "      %s\n", printableText(folder).c_str());
     }
     for (const auto& refused : plan.targets.refused) {
       std::fprintf(out, "    not restored: %s\n", refused.c_str());
@@ -269,8 +269,8 @@ int runTerminalFlow(ArchiveReader& reader, std::vector<RestoreListEntry>& list,
   const bool backupEdition = isBackupEdition(trailer.productname);
   const bool asking = settings.mode == DestinationMode::Ask;
 
-  std::fprintf(out, "%s\n\n%s\n%s\n\n", narrow(wizardTitle(product)).c_str(),
-               narrow(welcomeTitle(product)).c_str(), narrow(welcomeInfo(backupEdition)).c_str());
+  std::fprintf(out, "%s\n\n%s\n%s\n\n", printableText(wizardTitle(product)).c_str(),
+               printableText(welcomeTitle(product)).c_str(), wideToUtf8(welcomeInfo(backupEdition)).c_str());
 
   // Only the backup edition lets the user untick entries; the transfer
   // edition restores everything the archive holds.
@@ -293,11 +293,11 @@ int runTerminalFlow(ArchiveReader& reader, std::vector<RestoreListEntry>& list,
     return kExitFailed;
   }
 
-  std::fprintf(out, "\n%s\n%s\n", narrow(stubtext::kReadyTitle).c_str(),
-               narrow(stubtext::kClosePrograms).c_str());
+  std::fprintf(out, "\n%s\n%s\n", wideToUtf8(stubtext::kReadyTitle).c_str(),
+               wideToUtf8(stubtext::kClosePrograms).c_str());
   std::fprintf(
       out, "Where the files go%s:\n",
-      choices.detectFolder ? "" : (" (below " + narrow(choices.destinationPath) + ")").c_str());
+      choices.detectFolder ? "" : (" (below " + printableText(choices.destinationPath) + ")").c_str());
   printPlan(planRestore(reader, list, choices), out);
   if (asking) {
     for (;;) {
@@ -322,7 +322,7 @@ int runTerminalFlow(ArchiveReader& reader, std::vector<RestoreListEntry>& list,
   const RunOutcome outcome = runRestore(reader, list, choices, view);
   std::fputc('\n', out);
   for (const ProgramOutcome& program : outcome.programs) {
-    std::fprintf(out, "  %s: %s, %zu file%s restored\n", narrow(program.text).c_str(),
+    std::fprintf(out, "  %s: %s, %zu file%s restored\n", printableText(program.text).c_str(),
                  program.restored ? "restored" : "failed", program.files,
                  program.files == 1 ? "" : "s");
     if (!program.restored && !program.errortext.empty() && outcome.programs.size() > 1) {

@@ -1,12 +1,17 @@
 #include "testing/gui_driver.h"
 
+// GoogleTest before X11, whose macros (None) break it.
+#include <gtest/gtest.h>
+
 #include <FL/Fl.H>
 #include <FL/Fl_Group.H>
 #include <FL/Fl_Input_.H>
+#include <FL/Fl_Tree.H>
 #include <FL/Fl_Window.H>
 #include <FL/x.H>
 #include <X11/Xlib.h>
 
+#include <algorithm>
 #include <cstdlib>
 #include <string>
 
@@ -58,13 +63,13 @@ bool displayRequired() {
 
 bool openDisplay() {
   static const bool open = [] {
-    // FLTK ends the program when it cannot open the display: look first.
+    // FLTK ends the program when it cannot open the display, so we open it
+    // and hand it over (closing it could make the server reset meanwhile).
     const char* name = std::getenv("DISPLAY");
     if (name == nullptr || *name == '\0') return false;
-    Display* probe = XOpenDisplay(nullptr);
-    if (probe == nullptr) return false;
-    XCloseDisplay(probe);
-    fl_open_display();
+    Display* display = XOpenDisplay(nullptr);
+    if (display == nullptr) return false;
+    fl_open_display(display);
     look::applyLook();
     return true;
   }();
@@ -170,6 +175,20 @@ void replaceText(Fl_Widget* input, std::string_view text) {
   }
 }
 
+void clickItem(Fl_Tree* tree, Fl_Tree_Item* item, int clicks) {
+  tree->show_item_middle(item);
+  settle();  // items know where they are once drawn
+  clickAt(tree->window(), item->label_x() + std::min(item->label_w(), 20) / 2,
+          item->label_y() + item->label_h() / 2, clicks);
+}
+
+Fl_Tree_Item* childItem(Fl_Tree_Item* parent, std::string_view label) {
+  for (int i = 0; parent != nullptr && i < parent->children(); ++i)
+    if (parent->child(i)->label() != nullptr && label == parent->child(i)->label())
+      return parent->child(i);
+  return nullptr;
+}
+
 bool waitUntil(const std::function<bool()>& done, std::chrono::milliseconds timeout) {
   const auto deadline = std::chrono::steady_clock::now() + timeout;
   while (!done()) {
@@ -211,8 +230,15 @@ void DialogAnswer::poll(void* data) {
     self->texts_ = gui::texts(dialog);
     ++self->count_;
     if (Fl_Widget* button = findWidget(dialog, self->button_)) click(button);
+    // A test that failed inside the dialog leaves it open: close it, so
+    // that the test ends instead of waiting for ever.
+    if (dialog->shown() && ::testing::Test::HasFailure()) dialog->hide();
   }
   Fl::add_timeout(kDialogPoll, &DialogAnswer::poll, self);
 }
 
 }  // namespace zq::gui
+
+// The font library keeps caches for the life of the process that the leak
+// checker of the sanitizer builds would report at exit; they are not ours.
+extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

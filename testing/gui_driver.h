@@ -28,6 +28,8 @@
 class Fl_Widget;
 class Fl_Group;
 class Fl_Window;
+class Fl_Tree;
+class Fl_Tree_Item;
 
 namespace zq::gui {
 
@@ -62,6 +64,12 @@ void pressKey(int key, int state = 0);
 void typeText(std::string_view text);
 // Clicks into an input, selects all of it and types `text` over it.
 void replaceText(Fl_Widget* input, std::string_view text);
+
+// Scrolls a tree item into view and clicks its label (which selects it and
+// gives it the focus); `clicks` 2 for a double click.
+void clickItem(Fl_Tree* tree, Fl_Tree_Item* item, int clicks = 1);
+// The child of `parent` labelled `label`; null when none.
+Fl_Tree_Item* childItem(Fl_Tree_Item* parent, std::string_view label);
 
 // Handles events until `done` is true or the timeout passes; true when done.
 bool waitUntil(const std::function<bool()>& done,

@@ -8,11 +8,11 @@
 #include <string_view>
 
 #include "core/text.h"
+#include "testing/sample_browsers.h"
 #include "testing/sample_machine.h"
-#include "testing/sample_mail_a.h"
-#include "testing/sample_mail_b.h"
-#include "testing/sample_web_a.h"
-#include "testing/sample_web_b.h"
+#include "testing/sample_mail_folders.h"
+#include "testing/sample_mail_stores.h"
+#include "testing/sample_messengers_media.h"
 
 namespace {
 
@@ -53,8 +53,8 @@ int main(int argc, char** argv) {
     return 2;
   }
   if (withPrograms) {
-    for (auto family : {zq::sampleMailA(recipe.user), zq::sampleMailB(recipe.user),
-                        zq::sampleWebAPrograms(), zq::sampleWebBPrograms()})
+    for (auto family : {zq::sampleMailStorePrograms(recipe.user), zq::sampleMailFolderPrograms(recipe.user),
+                        zq::sampleBrowserPrograms(), zq::sampleMessengerMediaPrograms()})
       recipe.data.insert(recipe.data.end(), family.begin(), family.end());
   }
   std::string error;

@@ -65,7 +65,9 @@ ProgramRun TransferRoundTrip::restore(const std::vector<std::string>& arguments,
     std::ofstream(file, std::ios::binary) << passphrase << "\n";
     argv.insert(argv.end(), {"--passphrase-file", file});
   }
-  ProgramRun run = runProgram(argv);
+  // Without a display the program talks on the terminal, whatever the
+  // environment the tests were started in.
+  ProgramRun run = runProgram(argv, {"DISPLAY"});
   reopenTarget();  // the restore may have changed the target's registry
   return run;
 }

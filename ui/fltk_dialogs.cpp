@@ -83,6 +83,10 @@ Fl_Window* ownerWindow(void* owner) { return static_cast<Fl_Window*>(owner); }
 
 }  // namespace
 
+NoCurrentGroup::NoCurrentGroup() : previous_(Fl_Group::current()) { Fl_Group::current(nullptr); }
+
+NoCurrentGroup::~NoCurrentGroup() { Fl_Group::current(previous_); }
+
 void runModal(Fl_Window& dialog, Fl_Window* owner, Fl_Widget* focus) {
   int sx, sy, sw, sh;
   if (owner != nullptr && owner->shown() && owner->visible()) {
@@ -105,6 +109,7 @@ FltkDialogs::FltkDialogs(std::u16string applicationTitle) : title_(std::move(app
 
 bool FltkDialogs::message(void* owner, MessageKind kind, std::u16string_view caption,
                           std::u16string_view text) {
+  NoCurrentGroup noGroup;
   const bool question = kind == MessageKind::Confirm;
   const std::u16string_view title = kind == MessageKind::Info && caption.empty() ? title_ : caption;
 
@@ -151,6 +156,7 @@ bool FltkDialogs::message(void* owner, MessageKind kind, std::u16string_view cap
 
 bool FltkDialogs::input(void* owner, std::u16string_view caption, std::u16string_view prompt,
                         std::u16string& text) {
+  NoCurrentGroup noGroup;
   constexpr int kWidth = 420;
   constexpr int kInner = kWidth - 2 * look::kMargin;
   TextBox measure(0, 0, 0, 0, wideToUtf8(prompt));

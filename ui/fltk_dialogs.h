@@ -7,6 +7,7 @@
 
 #include "core/dialogs.h"
 
+class Fl_Group;
 class Fl_Widget;
 class Fl_Window;
 
@@ -28,6 +29,20 @@ class FltkDialogs : public Dialogs {
 
  private:
   std::u16string title_;
+};
+
+// Makes no group current for its lifetime, so that a dialog built meanwhile
+// is a window of its own even when it is opened while another window is
+// being built; the previous group is current again afterwards.
+class NoCurrentGroup {
+ public:
+  NoCurrentGroup();
+  ~NoCurrentGroup();
+  NoCurrentGroup(const NoCurrentGroup&) = delete;
+  NoCurrentGroup& operator=(const NoCurrentGroup&) = delete;
+
+ private:
+  Fl_Group* previous_;
 };
 
 // Shows `dialog` modally (centred over `owner` when that is shown, else on the

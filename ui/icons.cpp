@@ -35,14 +35,6 @@ Shape stroke(double ax, double ay, double bx, double by, double half) {
   return [=](double x, double y) { return segmentDistance(x, y, ax, ay, bx, by) <= half; };
 }
 
-Shape roundedSquare(double from, double to, double radius) {
-  return [=](double x, double y) {
-    const double cx = std::clamp(x, from + radius, to - radius);
-    const double cy = std::clamp(y, from + radius, to - radius);
-    return std::hypot(x - cx, y - cy) <= radius;
-  };
-}
-
 // A triangle pointing up with rounded corners: the points within `round` of
 // the smaller triangle a, b, c.
 Shape roundedTriangle(double ax, double ay, double bx, double by, double cx, double cy,
@@ -101,6 +93,20 @@ constexpr Rgb kRed{210, 48, 40};
 constexpr Rgb kAmber{244, 184, 40};
 constexpr Rgb kDark{50, 50, 50};
 constexpr Rgb kBlue{44, 110, 200};
+constexpr Rgb kFolderBack{222, 170, 60};
+constexpr Rgb kFolderFront{246, 204, 98};
+constexpr Rgb kGrey{150, 156, 164};
+constexpr Rgb kLightGrey{214, 218, 224};
+constexpr Rgb kGreen{60, 180, 90};
+
+// A rectangle with rounded corners.
+Shape roundedRect(double left, double top, double right, double bottom, double radius) {
+  return [=](double x, double y) {
+    const double cx = std::clamp(x, left + radius, right - radius);
+    const double cy = std::clamp(y, top + radius, bottom - radius);
+    return std::hypot(x - cx, y - cy) <= radius;
+  };
+}
 
 }  // namespace
 
@@ -125,7 +131,7 @@ std::unique_ptr<Fl_RGB_Image> messageIconImage(MessageIcon icon, int size) {
 }
 
 std::unique_ptr<Fl_RGB_Image> programIconImage(int size) {
-  return paint(size, {{roundedSquare(0.03, 0.97, 0.2), kBlue},
+  return paint(size, {{roundedRect(0.03, 0.03, 0.97, 0.97, 0.2), kBlue},
                       // the arrow
                       {stroke(0.5, 0.18, 0.5, 0.58, 0.06), kWhite},
                       {stroke(0.5, 0.6, 0.34, 0.44, 0.06), kWhite},
@@ -134,6 +140,18 @@ std::unique_ptr<Fl_RGB_Image> programIconImage(int size) {
                       {stroke(0.2, 0.62, 0.2, 0.8, 0.06), kWhite},
                       {stroke(0.2, 0.8, 0.8, 0.8, 0.06), kWhite},
                       {stroke(0.8, 0.8, 0.8, 0.62, 0.06), kWhite}});
+}
+
+std::unique_ptr<Fl_RGB_Image> folderIconImage(int size) {
+  return paint(size, {{roundedRect(0.06, 0.16, 0.46, 0.4, 0.06), kFolderBack},   // the tab
+                      {roundedRect(0.06, 0.24, 0.94, 0.86, 0.07), kFolderBack},
+                      {roundedRect(0.06, 0.36, 0.94, 0.86, 0.07), kFolderFront}});
+}
+
+std::unique_ptr<Fl_RGB_Image> driveIconImage(int size) {
+  return paint(size, {{roundedRect(0.04, 0.3, 0.96, 0.78, 0.1), kGrey},
+                      {roundedRect(0.1, 0.36, 0.9, 0.72, 0.07), kLightGrey},
+                      {disc(0.78, 0.6, 0.06), kGreen}});
 }
 
 }  // namespace zq

@@ -17,4 +17,8 @@ std::unique_ptr<Fl_RGB_Image> messageIconImage(MessageIcon icon, int size);
 // The programs' window icon: an arrow into a tray on a blue tile.
 std::unique_ptr<Fl_RGB_Image> programIconImage(int size);
 
+// Small pictures of the folder tree.
+std::unique_ptr<Fl_RGB_Image> folderIconImage(int size);
+std::unique_ptr<Fl_RGB_Image> driveIconImage(int size);
+
 }  // namespace zq

@@ -5,6 +5,7 @@
 
 #include <climits>
 #include <cstdio>
+#include <memory>
 
 #include "collectors/aim.h"
 #include "core/console_view.h"
@@ -13,6 +14,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "core/typed_path.h"
+#include "delivery/ftp_upload.h"
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/manual_selection.h"
@@ -24,8 +26,6 @@ namespace zq {
 namespace {
 
 constexpr std::u16string_view kNoDestinationText = u"You haven't chosen a destination path!";
-constexpr std::u16string_view kNoFtpYetText =
-    u"Sending the archive to an FTP server is not available in this version.";
 constexpr std::u16string_view kNoDiscYetText =
     u"Burning the archive to a CD or DVD is not available in this version.";
 
@@ -100,6 +100,18 @@ PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
   return out;
 }
 
+FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName) {
+  FtpTarget target;
+  target.server = settings.ftpServer;
+  target.port = settings.ftpPort;
+  target.userName = settings.ftpUserName;
+  target.password = settings.ftpPassword;
+  target.folder = settings.ftpDirectory;
+  target.fileName = std::u16string(archiveFileName);
+  target.passive = settings.ftpPassive;
+  return target;
+}
+
 std::string programHostFolder() { return runningProgramFolder(); }
 
 bool installedSetup(AutoRunSetup& setup, std::string& problem) {
@@ -118,7 +130,7 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   const Edition edition = setup.edition;
   switch (prepared.destination) {
     case DestinationKind::Ftp:
-      return refuse(edition, view, kNoFtpYetText);
+      break;
     case DestinationKind::Disc:
       return refuse(edition, view, kNoDiscYetText);
     case DestinationKind::Drive:
@@ -153,6 +165,14 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   job.saveSettings = hooks.saveSettings;
   job.updateSchedule = hooks.updateSchedule;
   if (setup.clock) job.clock = setup.clock;
+
+  std::unique_ptr<FtpUpload> upload;
+  if (prepared.destination == DestinationKind::Ftp) {
+    upload = std::make_unique<FtpUpload>(ftpTarget(settings, prepared.archiveFileName),
+                                         setup.stubPath, view);
+    if (setup.ftpTimeLimit.count() > 0) upload->timeLimit = setup.ftpTimeLimit;
+    job.upload = upload.get();
+  }
 
   AutoRunOutcome out;
   out.ran = true;

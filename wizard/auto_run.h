@@ -5,6 +5,7 @@
 // no window); the exit status says whether the run succeeded.
 #pragma once
 
+#include <chrono>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -15,6 +16,7 @@
 #include "collectors/collector_table.h"
 #include "archive/edition.h"
 #include "core/progress_view.h"
+#include "delivery/ftp_upload.h"
 #include "selection/result_tree.h"
 #include "wizard/settings.h"
 
@@ -45,6 +47,9 @@ struct PreparedArchive {
 PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
                                std::u16string_view programFolder);
 
+// The FTP choices of the settings, for an archive of this name.
+FtpTarget ftpTarget(const Settings& settings, std::u16string_view archiveFileName);
+
 struct AutoRunSetup {
   Edition edition = Edition::Transfer;
   // Host path of the restore program copied to the front of the archive.
@@ -55,6 +60,8 @@ struct AutoRunSetup {
   std::function<LocalDateTime()> clock;
   // The collectors this build has, by catalogue row.
   CollectorTable collectors = programCollectors();
+  // How long an FTP wait may last; zero: the standard three minutes.
+  std::chrono::milliseconds ftpTimeLimit{0};
 };
 
 struct AutoRunOutcome {

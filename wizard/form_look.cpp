@@ -21,26 +21,6 @@ void styleTitle(Fl_Widget* label) {
   label->labelcolor(kAccentColour);
 }
 
-LinkLabel::LinkLabel(int x, int y, int w, int h, const char* text) : Fl_Button(x, y, w, h, text) {
-  box(FL_NO_BOX);
-  down_box(FL_NO_BOX);
-  labelsize(kTextSize);
-  labelcolor(look::kLink);
-  align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
-  visible_focus(0);
-}
-
-void LinkLabel::draw() {
-  if (!label()) return;
-  fl_font(labelfont(), labelsize());
-  fl_color(active_r() ? labelcolor() : fl_inactive(labelcolor()));
-  int tw = 0, th = 0;
-  fl_measure(label(), tw, th, 0);
-  const int baseline = y() + (h() + fl_height()) / 2 - fl_descent();
-  fl_draw(label(), x(), baseline);
-  fl_line(x(), baseline + 1, x() + tw, baseline + 1);
-}
-
 void drawEmblem(int x, int y, int size) {
   const double u = size / 16.0;  // the emblem is drawn on a 16 x 16 grid
   auto px = [&](double v) { return static_cast<int>(x + v * u + 0.5); };

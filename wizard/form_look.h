@@ -1,10 +1,9 @@
 // The wizard window's look on top of the programs' shared one (ui/look.h):
-// page titles, link labels, and the pictures we draw ourselves (the logo and
-// the welcome picture).
+// page titles and the pictures we draw ourselves (the logo and the welcome
+// picture).
 #pragma once
 
 #include <FL/Fl_Box.H>
-#include <FL/Fl_Button.H>
 
 #include <string>
 #include <string_view>
@@ -24,13 +23,6 @@ extern const Fl_Color kAccentColour;
 void styleLabel(Fl_Widget* label);
 // A page's bold headline (on a TextBox).
 void styleTitle(Fl_Widget* label);
-
-// A label that reads like a link and calls back when clicked.
-class LinkLabel : public Fl_Button {
- public:
-  LinkLabel(int x, int y, int w, int h, const char* text);
-  void draw() override;
-};
 
 // The program's emblem, like its window icon: an arrow into a box on a blue
 // tile. Drawn at any size, so the logo and the welcome picture agree.

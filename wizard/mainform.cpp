@@ -232,7 +232,12 @@ void Tmainform::pagesChange() {
                            static_cast<Fl_Widget*>(specifyfiles)}) {
         if (searchNeeded_) w->show(); else w->hide();
       }
-      if (!settings_.scheduledAtLoad && schedulecheck->value()) schedulenote->show();
+      // The note says that this run is the one that registers a new schedule.
+      if (!settings_.scheduledAtLoad && schedulecheck->value()) {
+        schedulenote->show();
+      } else {
+        schedulenote->hide();
+      }
       break;
     }
     case Page::Search:

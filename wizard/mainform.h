@@ -21,11 +21,15 @@
 
 #include <array>
 #include <functional>
+#include <memory>
 #include <string>
 
 #include "core/progress_view.h"
 #include "selection/result_tree.h"
+#include "ui/folder_picker.h"
 #include "ui/text_box.h"
+#include "ui/tray_icon.h"
+#include "ui/wrapped_link.h"
 #include "wizard/auto_run.h"
 #include "wizard/program_areas.h"
 #include "wizard/settings.h"
@@ -60,10 +64,14 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   void setActivePage(Page page);
   bool isCancelled() const { return cancelled_; }
   bool busy() const { return busy_; }
+  // The window is hidden to the notification area (or minimised).
+  bool inTray() const { return inTray_; }
   const Settings& settings() const { return settings_; }
   const std::u16string& archiveFileName() const { return archiveFileName_; }
   const std::u16string& archivePath() const { return archivePath_; }
   const AutoRunOutcome& lastRun() const { return lastRun_; }
+  // The folder picker of Browse (made when first asked for).
+  Tdir& folderPicker();
 
   // --- ProgressView
   void setTitle(const std::u16string& text) override;
@@ -165,7 +173,7 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   TextBox* infolabel = nullptr;
   TextBox* progresslabel = nullptr;
   Fl_Progress* progressbar = nullptr;
-  Fl_Button* loglabel = nullptr;
+  WrappedLink* loglabel = nullptr;
   TextBox* Label18 = nullptr;
 
  private:
@@ -222,6 +230,8 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   static void onSchedule(Fl_Widget*, void* form);
   static void onClose(Fl_Widget*, void* form);
 
+  std::unique_ptr<Tdir> folderPicker_;  // made at the first Browse
+  TrayIcon tray_;
   AutoRunSetup setup_;
   Edition edition_;
   bool automatedStart_;  // "-auto" on the command line

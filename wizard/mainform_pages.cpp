@@ -140,7 +140,8 @@ void Tmainform::buildWelcomePage() {
 void Tmainform::buildProgramsPage() {
   beginPage(Page::Programs);
   Label2 = title(kTop, u"Program and File Selection");
-  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, kFootY - kTop - 40, edition_);
+  programsArea =
+      makeProgramsArea(kLeft, kTop + 32, kWidth, kFootY - kTop - 40, settings_, edition_);
   programsArea->end();
   manualArea = &programsArea->manualArea();
   Label1 = foot(u"Click 'Next' to continue.");
@@ -330,7 +331,8 @@ void Tmainform::buildBackupPage() {
   progressbar->color(fl_rgb_color(225, 228, 232));
   progressbar->selection_color(kAccentColour);
   y += 30;
-  loglabel = new LinkLabel(kLeft, y, 220, kLine, "Click here to view the log file.");
+  loglabel = new WrappedLink(kLeft, y, 220, kLine, "Click here to view the log file.");
+  loglabel->labelsize(kTextSize);
   loglabel->callback(onLog, this);
   loglabel->hide();
   Label18 = foot(u"Click 'Finish' to exit the program.");

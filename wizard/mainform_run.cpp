@@ -137,15 +137,27 @@ void Tmainform::updateSchedule() {}
 void Tmainform::traybuttonClick() {
   if (inTray_) return;
   // Without a notification area the window is minimised; the run goes on.
-  iconize();
+  tray_.onRestored([this] { inTray_ = false; });
+  tray_.hideToTray(this, wideToUtf8(editionTexts(edition_).title));
+  inTray_ = tray_.state() != TrayIcon::State::Normal;
 }
 
 void Tmainform::restoreFromTray() {
   if (!inTray_) return;
   inTray_ = false;
-  show();
+  tray_.restore();
 }
 
-void Tmainform::browseClick() {}
+Tdir& Tmainform::folderPicker() {
+  if (!folderPicker_) folderPicker_ = std::make_unique<Tdir>();
+  return *folderPicker_;
+}
+
+void Tmainform::browseClick() {
+  std::u16string text = utf8ToWide(transferfilepath->value());
+  if (!browseForFolder(folderPicker(), this, text)) return;
+  transferfilepath->value(wideToUtf8(text).c_str());
+  refreshControls();
+}
 
 }  // namespace zq

@@ -1,6 +1,8 @@
 // Tmainform: the controls and the saved settings. Settings mirrors the
 // controls; loadSettings fills them once at creation, saveSettings writes
 // them back when a run starts.
+#include <array>
+
 #include "core/text.h"
 #include "selection/tree_zvb.h"
 #include "wizard/schedule.h"
@@ -65,13 +67,15 @@ void Tmainform::controlsFromSettings() {
   autoclose->value(s.autoClose);
   schedulecheck->value(s.scheduleBackup);
   if (s.scheduleBackup) {
+    // Filling the day list picks first entries; the stored ones follow.
+    const std::array<int64_t, 4> stored{s.when, s.hour, s.minute, s.ampm};
     setIndex(schedule, s.schedule);
     fillWhenList();
     refreshControls();
-    setIndex(when, s.when);
-    setIndex(hour, s.hour);
-    setIndex(minute, s.minute);
-    setIndex(ampm, s.ampm);
+    setIndex(when, stored[0]);
+    setIndex(hour, stored[1]);
+    setIndex(minute, stored[2]);
+    setIndex(ampm, stored[3]);
   }
   encrypt->value(s.encrypt);
   setText(passphrase, s.passphrase);

@@ -8,7 +8,7 @@
 
 namespace zq {
 
-ProgramsArea* makeProgramsArea(int x, int y, int w, int h, Edition edition) {
+ProgramsArea* makeProgramsArea(int x, int y, int w, int h, Settings&, Edition edition) {
   return new ProgramPage(x, y, w, h, edition, desktopFileIcons());
 }
 

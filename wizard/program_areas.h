@@ -48,8 +48,10 @@ class SearchResultArea : public Fl_Group {
 };
 
 // The factories the form calls while it builds its pages, inside the page's
-// group. Each returns a widget of the given geometry.
-ProgramsArea* makeProgramsArea(int x, int y, int w, int h, Edition edition);
+// group. Each returns a widget of the given geometry. `settings` is the
+// form's mirror of its choices (it outlives the widgets); an area may work on
+// it directly, load() and store() are then its moments to catch up.
+ProgramsArea* makeProgramsArea(int x, int y, int w, int h, Settings& settings, Edition edition);
 SearchResultArea* makeSearchResultArea(int x, int y, int w, int h, Edition edition);
 
 }  // namespace zq

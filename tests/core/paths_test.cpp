@@ -22,6 +22,36 @@ TEST(Paths, TrailingSeparators) {
   EXPECT_EQ(slashesToBackslashes(u"a/b\\c/"), u"a\\b\\c\\");
 }
 
+TEST(Paths, BelowAFolder) {
+  EXPECT_EQ(below(u"C:\\Users\\al", u"Skype"), u"C:\\Users\\al\\Skype");
+  EXPECT_EQ(below(u"C:\\Users\\al\\", u"Skype\\"), u"C:\\Users\\al\\Skype\\");
+  EXPECT_EQ(below(u"", u"Skype"), u"");  // an unknown folder: nowhere, not "Skype"
+}
+
+TEST(Paths, InsideAFolder) {
+  const struct {
+    std::u16string_view path, folder;
+    bool inside;
+  } cases[] = {
+      {u"C:\\Data\\a.txt", u"C:\\Data", true},
+      {u"c:\\data\\Sub\\a.txt", u"C:\\DATA\\", true},
+      {u"C:\\Data", u"C:\\Data\\", true},  // the folder itself
+      {u"C:\\Data\\", u"C:\\Data", true},
+      {u"C:\\Data2\\a.txt", u"C:\\Data", false},  // a longer name is another folder
+      {u"C:\\Dat", u"C:\\Data", false},
+      {u"D:\\Data\\a.txt", u"C:\\Data", false},
+      {u"C:\\a.txt", u"C:\\", true},
+      {u"C:\\a.txt", u"", false},  // an empty folder holds nothing
+      {u"Software\\Wine\\Drives", u"Software\\Wine\\Drives", true},
+      {u"Software\\Wine\\DrivesX", u"Software\\Wine\\Drives", false},
+  };
+  for (const auto& c : cases) {
+    EXPECT_EQ(isInsideFolder(c.path, c.folder), c.inside)
+        << std::string(c.path.begin(), c.path.end()) << " in "
+        << std::string(c.folder.begin(), c.folder.end());
+  }
+}
+
 TEST(Paths, PartsOfAPath) {
   struct Case {
     std::u16string path, folder, name, extension;

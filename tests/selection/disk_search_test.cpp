@@ -127,9 +127,9 @@ TEST(SearchPath, ShortenedToFitItsLine) {
       {40, path},
       {20, u"...\\Projects\\Garden"},
       {12, u"...\\Garden"},
-      // The cut begins at a "\" even when that makes it one wider.
-      {9, u"...\\Garden"},
-      {5, u"...den"},
+      // Never wider than the line, not even to begin at a "\".
+      {9, u"...Garden"},
+      {5, u"...en"},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(shortenedSearchPath(path, view, c.chars * 7), c.shown) << c.chars;

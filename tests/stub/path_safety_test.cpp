@@ -44,6 +44,9 @@ std::vector<BadRecord> badRecords(const std::u16string& windowsAlias) {
       {"device name", u"CON", u"", u"", false},
       {"device name with extension", u"nul.txt", u"", u"", false},
       {"control character", u"a\x01" + name, u"", u"", false},
+      {"escape sequence", u"a\x1b[2J" + name, u"", u"", false},
+      {"delete character", u"a\x7f" + name, u"", u"", false},
+      {"C1 control character", u"a\u009b2J" + name, u"", u"", false},
       {"empty name", u"", u"", u"", false},
       {"trailing dot", name + u".", u"", u"", false},
       // Relative folders.

@@ -241,13 +241,13 @@ TEST(RestoreEntries, ShortensLongPathsAtAFolderBoundary) {
       {u"", u""},
       {u"C:\\short\\a.txt", u"C:\\short\\a.txt"},
       {std::u16string(35, u'x'), std::u16string(35, u'x')},
-      {u"C:\\users\\bob\\Documents\\Letters\\2010\\march.doc",
-       u"...\\Documents\\Letters\\2010\\march.doc"},
-      {u"C:\\" + std::u16string(40, u'y'), u"..." + std::u16string(33, u'y')},
+      // "...\Documents\Letters\2010\march.doc" would be one unit too wide.
+      {u"C:\\users\\bob\\Documents\\Letters\\2010\\march.doc", u"...\\Letters\\2010\\march.doc"},
+      {u"C:\\" + std::u16string(40, u'y'), u"..." + std::u16string(32, u'y')},
   };
   for (const auto& c : cases) {
     EXPECT_EQ(run.shortenPath(c.path, prefix), c.shown) << wideToUtf8(c.path);
-    EXPECT_LE(view.textWidth(run.shortenPath(c.path, prefix)), 245 + 2 * 7);
+    EXPECT_LE(view.textWidth(run.shortenPath(c.path, prefix)), 245);
   }
 }
 

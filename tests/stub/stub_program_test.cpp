@@ -56,7 +56,7 @@ class StubProgram : public ::testing::Test {
   }
   ProgramRun run(const std::string& program, std::vector<std::string> args) {
     args.insert(args.begin(), {program, "--machine", target.prefix()});
-    return runProgram(args);
+    return runProgram(args, {"DISPLAY"});  // the terminal's ways
   }
   std::string passphraseFile(const std::string& text) {
     const std::string path = target.dir().sub("passphrase.txt");
@@ -123,7 +123,7 @@ TEST_F(StubProgram, EncryptedArchiveNeedsTheRightPassphrase) {
     int exitCode;
   } cases[] = {
       {"Secret Birds", 3},
-      {"Secr", 3},  // too short to be tried
+      {"Secr", 3},  // short and wrong: tried and refused
       {"", 3},
   };
   for (const auto& c : cases) {
@@ -143,6 +143,23 @@ TEST_F(StubProgram, EncryptedArchiveNeedsTheRightPassphrase) {
   result = run(archive, {"--detect", "--passphrase-file", passphraseFile("Secret Words")});
   ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
   for (const auto& [where, bytes] : kDetected) EXPECT_EQ(target.content(where), bytes);
+}
+
+TEST_F(StubProgram, AShortPassphraseIsTriedAgainstTheCheckBlock) {
+  // An archive made elsewhere may carry a passphrase shorter than the
+  // wizard's five characters; only an empty one is refused untried.
+  const std::string archive = makeArchive(sampleRecipe("abc"));
+  const struct {
+    std::string passphrase;
+    int exitCode;
+  } cases[] = {{"", 3}, {"ab", 3}, {"xbc", 3}, {"abc", 0}};
+  for (const auto& c : cases) {
+    SCOPED_TRACE(c.passphrase);
+    const ProgramRun result =
+        run(archive, {"--detect", "--passphrase-file", passphraseFile(c.passphrase)});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+    EXPECT_EQ(nothingRestored(), c.exitCode != 0);
+  }
 }
 
 TEST_F(StubProgram, WithoutAnArchiveItSaysSoAndEndsWithStatusTwo) {
@@ -265,6 +282,31 @@ TEST_F(StubProgram, RefusedEntryFailsTheRunAndWritesNothingOutside) {
   for (const auto& path : stubtest::filesBelow(target.dir().path())) {
     EXPECT_EQ(path.find("escape.txt"), std::string::npos) << path;
   }
+}
+
+// A hostile archive's names reach the terminal as harmless text: no escape
+// sequence (ESC, BEL, the C1 introducer) of its names is ever printed.
+TEST_F(StubProgram, NamesFromTheArchivePrintWithoutControlCharacters) {
+  ArchiveRecipe recipe;
+  recipe.product = "Quillo\x1b]0;owned\x07 Transfer Prime";
+  recipe.files = {{"Manual", "normal", u"", u"C:\\Data\x1b[8m\\", u"evil\x1b[2J.txt", "x"},
+                  {"Manual", "normal", u"", u"C:\\Data\u009b1m\\", u"csi\u009b2J.txt", "y"},
+                  {"Word", "desktop", u"", u"C:\\a\\", u"letter.doc", "letter"}};
+  const std::string archive = makeArchive(recipe);
+  for (const std::vector<std::string>& args :
+       {std::vector<std::string>{"--info"}, {"--list"}, {"--list", "--target", "E:\\Out"},
+        {"--detect"}}) {
+    const ProgramRun result = run(archive, args);
+    const std::string printed = result.out + result.err;
+    SCOPED_TRACE(args.front() + (args.size() > 1 ? " " + args[1] : ""));
+    EXPECT_EQ(printed.find('\x1b'), std::string::npos) << printed;
+    EXPECT_EQ(printed.find('\x07'), std::string::npos) << printed;
+    EXPECT_EQ(printed.find("\xc2\x9b"), std::string::npos) << printed;
+    EXPECT_NE(printed.find(args.front() == "--info" ? "Quillo?]0;owned? Transfer" : "evil?[2J.txt"),
+              std::string::npos)
+        << printed;
+  }
+  EXPECT_EQ(target.content(u"C:\\users\\bob\\Desktop\\letter.doc"), "letter");
 }
 
 TEST_F(StubProgram, BadArgumentsEndWithStatusTwo) {

@@ -137,6 +137,12 @@ TEST(TerminalFlow, PassphraseIsAskedUntilItOpensTheArchive) {
     EXPECT_EQ(refusals, 2u);
     EXPECT_TRUE(has(printed, stubtext::kPassphrasePrompt));
   }
+  {  // A short passphrase is tried like any other; an empty one is refused.
+    Flow flow("Quillo Transfer Prime", "abc");
+    Conversation talk("\nab\nabc\n");
+    Prompter prompter(talk.in(), talk.out(), false);
+    EXPECT_TRUE(askPassphrase(flow.reader, prompter, talk.out()));
+  }
   {  // The input ends: the dialog's Cancel.
     Flow flow("Quillo Transfer Prime", "Secret Words");
     Conversation talk("abcdef\n");

@@ -157,6 +157,17 @@ TEST_F(Dialogs, InputBoxReturnsTheEditedTextOnlyWhenConfirmed) {
   }
 }
 
+TEST_F(Dialogs, ABoxOpenedWhileAWindowIsBuiltIsAWindowOfItsOwn) {
+  Fl_Window building(200, 100);  // its children are being added
+  gui::DialogAnswer answer("Error", "OK",
+                           [](Fl_Window* dialog) { EXPECT_EQ(dialog->parent(), nullptr); });
+  errorBox(nullptr, u"Cannot read the settings.");
+  EXPECT_EQ(answer.count(), 1);
+  EXPECT_EQ(building.children(), 0);
+  EXPECT_EQ(Fl_Group::current(), &building);
+  building.end();
+}
+
 TEST_F(Dialogs, AnOpenBoxBlocksItsOwnerButPostedWorkGoesOn) {
   FltkEventLoop loop;
   ScopedEventLoop loopScope(loop);

@@ -5,6 +5,7 @@
 #include "wizard/mainform.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Browser_.H>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -14,12 +15,14 @@
 #include "core/dialogs.h"
 #include "core/event_loop.h"
 #include "core/text.h"
+#include "selection/file_types.h"
 #include "testing/gui_driver.h"
 #include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
+#include "tests/wizard/check_tree_clicks.h"
 #include "ui/fltk_dialogs.h"
 #include "ui/fltk_event_loop.h"
-#include "tests/wizard/check_tree_clicks.h"
+#include "ui/folder_tree.h"
 #include "wizard/build_edition.h"
 #include "wizard/program_page.h"
 #include "wizard/result_tree_view.h"
@@ -37,10 +40,41 @@ const std::string kWizard = std::string(ZQ_PROGRAM_DIR) + "/zarvoquilloprime";
 
 size_t row(std::string_view name) { return static_cast<size_t>(catalogueIndex(name)); }
 
+// Removes a test's timer when the test leaves, however it leaves.
+struct TimerGuard {
+  Fl_Timeout_Handler handler;
+  void* data;
+  ~TimerGuard() { Fl::remove_timeout(handler, data); }
+};
+
+// A timer that pictures the search page while the search runs.
+void pictureTheSearch(void* data) {
+  auto* form = static_cast<Tmainform*>(data);
+  if (form->busy() && form->activePage() == Page::Search) {
+    gui::settle();
+    gui::saveScreenshot(form, "wizard-transfer-6-searching");
+  } else if (!form->busy()) {
+    Fl::repeat_timeout(0.005, pictureTheSearch, data);
+  }
+}
+
+// A timer that clicks "Minimize to System Tray" as soon as the run is in
+// progress.
+void clickTrayWhenRunning(void* data) {
+  auto* form = static_cast<Tmainform*>(data);
+  if (form->busy()) {
+    gui::click(form->traybutton);
+    EXPECT_TRUE(form->inTray());
+  } else {
+    Fl::repeat_timeout(0.01, clickTrayWhenRunning, data);
+  }
+}
+
 // A timer that clicks Cancel as soon as the run is in progress.
 void clickCancelWhenRunning(void* data) {
   auto* form = static_cast<Tmainform*>(data);
   if (form->busy()) {
+    gui::settle();
     gui::saveScreenshot(form, "wizard-transfer-7-running");
     gui::click(form->cancel);
   } else {
@@ -211,6 +245,54 @@ TEST_F(MainformTest, WalksThePagesToAnArchive) {
   }
 }
 
+// Every saved choice reaches its control and comes back from it unchanged.
+TEST_F(MainformTest, ControlsShowAndKeepTheSavedChoices) {
+  for (Edition edition : {Edition::Transfer, Edition::Backup}) {
+    SCOPED_TRACE(editionName(edition));
+    Settings saved;
+    saved.destination = DestinationKind::Ftp;
+    saved.dateStamp = true;
+    saved.destinationPath = u"D:\\Saves";
+    saved.backupFileName = u"Mine.exe";
+    saved.eraseDisc = saved.eject = true;
+    saved.ftpServer = u"ftp.example.org";
+    saved.ftpPort = u"2121";
+    saved.ftpUserName = u"alice";
+    saved.ftpPassword = u"secret";
+    saved.ftpDirectory = u"/backups";
+    saved.ftpPassive = false;
+    saved.shadowCopy = saved.autoClose = true;
+    saved.scheduleBackup = true;
+    saved.schedule = 1, saved.when = 3, saved.hour = 7, saved.minute = 6, saved.ampm = 1;
+    saved.encrypt = true;
+    saved.passphrase = u"Kettle Black";
+    saved.selection[row("My Documents")] = saved.selection[row("Firefox")] = true;
+    saved.specifyFiles = true;
+    ASSERT_TRUE(saveSettings(saved, edition));
+    Settings loaded;
+    loaded.checkedTypes = initialFileTypeChecks();
+    loadSettings(loaded, edition);
+
+    auto form = openForm(edition);
+    EXPECT_TRUE(form->ftpradio->value());
+    EXPECT_TRUE(form->ftpdestinationbox->visible());
+    EXPECT_STREQ(form->when->text(), "Wednesday");
+    EXPECT_STREQ(form->hour->text(), "7");
+    EXPECT_STREQ(form->minute->text(), "30");
+    EXPECT_STREQ(form->ampm->text(), "PM");
+    EXPECT_STREQ(form->confirmpassphrase->value(), "Kettle Black");
+    EXPECT_TRUE(form->datestamp->value());  // checked even where it is hidden
+    EXPECT_EQ(form->datestamp->visible() != 0, edition == Edition::Backup);
+    form->saveSettings();
+    Settings again;
+    again.checkedTypes = initialFileTypeChecks();
+    loadSettings(again, edition);
+    EXPECT_TRUE(again == loaded);
+    EXPECT_EQ(again.when, 3);
+    EXPECT_EQ(again.ftpPort, u"2121");
+  }
+}
+
 TEST_F(MainformTest, ReadyPageWarnsAndShowsThePageToMend) {
   struct Case {
     const char* what;
@@ -266,7 +348,9 @@ TEST_F(MainformTest, ReadyPageWarnsAndShowsThePageToMend) {
     if (c.onOptions) gui::click(form->next);
     if (c.act) c.act(*form);
     walkTo(*form, Page::Ready);
-    gui::DialogAnswer warning("Warning", "OK");
+    const std::string shot = std::string("wizard-warning-") + (c.onOptions ? "options" : "pages");
+    gui::DialogAnswer warning("Warning", "OK",
+                              [&](Fl_Window* box) { gui::saveScreenshot(box, shot); });
     gui::click(form->next);
     EXPECT_EQ(warning.count(), 1);
     EXPECT_NE(std::find(warning.texts().begin(), warning.texts().end(), c.warning),
@@ -303,6 +387,7 @@ TEST_F(MainformTest, CancelAsksFirstAndStopsARun) {
   // Cancel is clicked from inside the run, which keeps the window handling
   // events while it writes.
   Fl::add_timeout(0.01, clickCancelWhenRunning, form.get());
+  const TimerGuard guard{clickCancelWhenRunning, form.get()};
   gui::click(form->next);
   ASSERT_TRUE(runEnded(*form));
   EXPECT_EQ(yes.count(), 1);
@@ -310,6 +395,25 @@ TEST_F(MainformTest, CancelAsksFirstAndStopsARun) {
   EXPECT_TRUE(form->lastRun().result.cancelled);
   EXPECT_FALSE(form->shown());
   EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\QuilloTransferArchive.exe")));
+}
+
+// The tray button hides the window while the run goes on (to the
+// notification area, or minimised where there is none); the end of the run
+// brings it back.
+TEST_F(MainformTest, TrayButtonHidesTheWindowWhileTheRunGoesOn) {
+  saveDocumentsChoice(Edition::Transfer, [](Settings& s) { s.destinationPath = u"C:\\Backups"; });
+  put(u"C:\\users\\alice\\Documents\\Big.bin", std::string(8 << 20, 'x'));
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Ready);
+  EXPECT_FALSE(form->traybutton->visible());
+  Fl::add_timeout(0.01, clickTrayWhenRunning, form.get());
+  const TimerGuard guard{clickTrayWhenRunning, form.get()};
+  gui::click(form->next);
+  ASSERT_TRUE(runEnded(*form));
+  EXPECT_TRUE(form->lastRun().succeeded());
+  EXPECT_FALSE(form->inTray());
+  EXPECT_TRUE(form->shown());
+  EXPECT_FALSE(form->traybutton->visible());
 }
 
 TEST_F(MainformTest, RestartKeepsTheChoices) {
@@ -365,7 +469,9 @@ TEST_F(MainformSearchTest, SearchesBeforeTheRun) {
     if (pickFiles) {
       gui::click(form->specifyfiles);
       gui::saveScreenshot(form.get(), "wizard-transfer-5-ready-search");
+      Fl::add_timeout(0.005, pictureTheSearch, form.get());
     }
+    const TimerGuard guard{pictureTheSearch, form.get()};
     gui::click(form->next);
     if (pickFiles) {
       ASSERT_TRUE(gui::waitUntil([&] { return form->Label17->visible(); }));
@@ -507,6 +613,73 @@ TEST_F(MainformManyFilesTest, TheSearchStaysResponsiveAndCancels) {
     EXPECT_LE(line.size(), 80u) << line;
   }
   EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\QuilloTransferArchive.exe")));
+}
+
+// Every text of every page has room for all its lines, and every widget
+// lies inside its page: nothing a person should read is cut off.
+void expectEverythingFits(Fl_Group* group, const Fl_Group* page) {
+  for (int i = 0; i < group->children(); ++i) {
+    Fl_Widget* w = group->child(i);
+    if (!w->visible()) continue;
+    SCOPED_TRACE(w->label() ? w->label() : "(no label)");
+    EXPECT_GE(w->x(), page->x());
+    EXPECT_GE(w->y(), page->y());
+    EXPECT_LE(w->x() + w->w(), page->x() + page->w());
+    EXPECT_LE(w->y() + w->h(), page->y() + page->h());
+    if (auto* text = dynamic_cast<TextBox*>(w)) {
+      EXPECT_GE(text->h(), text->heightFor(text->w()));
+    }
+    // Lists place their scroll bars themselves.
+    if (dynamic_cast<Fl_Browser_*>(w)) continue;
+    if (Fl_Group* inner = w->as_group()) expectEverythingFits(inner, page);
+  }
+}
+
+TEST_F(MainformTest, EveryTextFits) {
+  // Nothing is chosen: the program page offers the selection dialog.
+  gui::DialogAnswer choose("Select Programs", "Cancel");
+  for (Edition edition : {Edition::Transfer, Edition::Backup}) {
+    SCOPED_TRACE(editionName(edition));
+    auto form = openForm(edition);
+    for (Fl_Group* page : form->pages) expectEverythingFits(page, page);
+    gui::click(form->next);
+    gui::click(form->next);
+    gui::click(form->discradio);  // the frame then says there is no burner
+    expectEverythingFits(form->pages[pageIndex(Page::Destination)],
+                         form->pages[pageIndex(Page::Destination)]);
+  }
+}
+
+// Browse opens the folder picker at the typed folder (either form); OK puts
+// the chosen folder into the edit, and OK without a folder is refused while
+// the picker stays open.
+TEST_F(MainformTest, BrowseChoosesTheDestinationFolder) {
+  // Nothing is chosen: the program page offers the selection dialog.
+  gui::DialogAnswer choose("Select Programs", "Cancel");
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Destination);
+  auto pick = [&](const char* button, bool refused) {
+    gui::DialogAnswer picker("Select Folder", "", [&](Fl_Window* window) {
+      EXPECT_TRUE(gui::waitUntil([&] { return !form->folderPicker().tree().busy(); }));
+      if (refused) {
+        gui::DialogAnswer refusal("Error", "OK");
+        gui::click(gui::findWidget(window, "OK"));
+        EXPECT_EQ(refusal.count(), 1);
+        EXPECT_TRUE(window->shown());
+      } else {
+        gui::saveScreenshot(window, "wizard-select-folder");
+      }
+      gui::click(gui::findWidget(window, button));
+    });
+    gui::click(form->browse);
+    EXPECT_EQ(picker.count(), 1);
+  };
+  gui::replaceText(form->transferfilepath, prefix_ + "/drive_c/users/alice");
+  pick("OK", false);
+  EXPECT_STREQ(form->transferfilepath->value(), "C:\\users\\alice");
+  gui::replaceText(form->transferfilepath, "Q:\\Nowhere");
+  pick("Cancel", true);
+  EXPECT_STREQ(form->transferfilepath->value(), "Q:\\Nowhere");
 }
 
 TEST_F(MainformTest, HelpOpensTheEditionsHelpFile) {
