@@ -14,6 +14,7 @@ function(zq_test name)
     target_link_libraries(${name} PRIVATE zq_gui_testing zq_fltk)
     gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES LABELS window TIMEOUT 120)
   else()
-    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60)
+    # A test that hangs fails instead of holding the whole run.
+    gtest_discover_tests(${name} DISCOVERY_TIMEOUT 60 PROPERTIES TIMEOUT 300)
   endif()
 endfunction()

@@ -84,7 +84,8 @@ Tstubform::Tstubform(ArchiveReader& reader, FolderPicker picker)
       list_(buildRestoreList(reader.trailer())),
       pages_(isBackupEdition(reader.trailer().productname)),
       window_(kWidth, kHeight) {
-  setLabel(&window_, wizardTitle(product_));
+  // A window caption is shown as it is ("@" included).
+  window_.copy_label(wideToUtf8(wizardTitle(product_)).c_str());
   window_.callback(call<&Tstubform::closeBox>, this);
 
   buildTabs();
@@ -120,7 +121,7 @@ Tstubform::Tstubform(ArchiveReader& reader, FolderPicker picker)
     }
   }
   updateDestinationControls();
-  buildTabs();
+  layoutTabs();
 }
 
 Tstubform::~Tstubform() = default;
@@ -133,36 +134,37 @@ void Tstubform::show() {
 // ---------------------------------------------------------------- building
 
 void Tstubform::buildTabs() {
-  // The first call makes the column; later calls lay out the tabs shown.
-  if (tabs_[0] == nullptr) {
-    auto* column = new Fl_Box(FL_FLAT_BOX, 0, 0, kTabsWidth, kPagesHeight, nullptr);
-    column->color(kTabsColour);
-    for (int i = 0; i < kStubPageCount; ++i) {
-      auto* tab = new Fl_Button(kTabInset, 0, kTabsWidth - kTabInset, 44);
-      setLabel(tab, kStubTabCaptions[i]);
-      tab->box(FL_FLAT_BOX);
-      tab->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-      tab->clear_visible_focus();
-      tab->callback(
-          [](Fl_Widget* w, void* form) {
-            auto* self = static_cast<Tstubform*>(form);
-            for (int p = 0; p < kStubPageCount; ++p) {
-              if (self->tabs_[p] == w) self->tabClick(static_cast<StubPage>(p));
-            }
-          },
-          this);
-      tabs_[i] = tab;
-    }
-    const bool backup = isBackupEdition(reader_.trailer().productname);
-    // The edition's logo at the lower left of the page control.
-    logo_ = new Fl_Box(10, kPagesHeight - 84, kTabsWidth - 20, 70);
-    logo_->copy_label(backup ? "Zarvo\nBackup Prime" : "Quillo\nTransfer Prime");
-    logo_->labelfont(FL_HELVETICA_BOLD_ITALIC);
-    logo_->labelsize(16);
-    logo_->labelcolor(backup ? fl_rgb_color(0xf2, 0xc1, 0x4e) : fl_rgb_color(0x8f, 0xd1, 0x9e));
-    logo_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
-    return;
+  // The column of tabs; the shown ones are laid out by layoutTabs().
+  auto* column = new Fl_Box(FL_FLAT_BOX, 0, 0, kTabsWidth, kPagesHeight, nullptr);
+  column->color(kTabsColour);
+  for (int i = 0; i < kStubPageCount; ++i) {
+    auto* tab = new Fl_Button(kTabInset, 0, kTabsWidth - kTabInset, 44);
+    setLabel(tab, kStubTabCaptions[i]);
+    tab->box(FL_FLAT_BOX);
+    tab->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+    tab->clear_visible_focus();
+    tab->callback(
+        [](Fl_Widget* w, void* form) {
+          auto* self = static_cast<Tstubform*>(form);
+          for (int p = 0; p < kStubPageCount; ++p) {
+            if (self->tabs_[p] == w) self->tabClick(static_cast<StubPage>(p));
+          }
+        },
+        this);
+    tabs_[i] = tab;
   }
+  const bool backup = isBackupEdition(reader_.trailer().productname);
+  // The edition's logo at the lower left of the page control.
+  logo_ = new Fl_Box(10, kPagesHeight - 84, kTabsWidth - 20, 70);
+  logo_->copy_label(backup ? "Zarvo\nBackup Prime" : "Quillo\nTransfer Prime");
+  logo_->labelfont(FL_HELVETICA_BOLD_ITALIC);
+  logo_->labelsize(16);
+  logo_->labelcolor(backup ? fl_rgb_color(0xf2, 0xc1, 0x4e) : fl_rgb_color(0x8f, 0xd1, 0x9e));
+  logo_->align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE | FL_ALIGN_WRAP);
+}
+
+// The shown tabs one below the other, the current one in the page's colour.
+void Tstubform::layoutTabs() {
   int y = 16;
   for (int i = 0; i < kStubPageCount; ++i) {
     Fl_Button* tab = tabs_[i];
@@ -348,7 +350,7 @@ void Tstubform::pagesChange() {
   pages_.nextEnabled() ? next_->activate() : next_->deactivate();
   pages_.backEnabled() ? back_->activate() : back_->deactivate();
   pages_.cancelEnabled() ? cancel_->activate() : cancel_->deactivate();
-  buildTabs();
+  layoutTabs();
   updateDestinationControls();
 }
 

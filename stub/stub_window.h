@@ -56,6 +56,7 @@ class Tstubform : public ProgressView {
 
  private:
   void buildTabs();
+  void layoutTabs();
   void buildWelcome();
   void buildPrograms();
   void buildDestination();

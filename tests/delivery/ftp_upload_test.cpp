@@ -336,7 +336,7 @@ TEST_F(FtpRunTest, ProgramUploadsAnArchiveThatRestores) {
     FtpTestServer server(options());
     ASSERT_TRUE(server.ready());
     ASSERT_TRUE(saveSettings(ftpSettings(server.port(), passive), edition));
-    const ProgramRun run = runProgram({wizard, "-auto", "--machine", prefix_});
+    const ProgramRun run = runProgram({wizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
     ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
     EXPECT_NE(run.out.find("located here:\nuploads/Home.exe on 127.0.0.1\n"), std::string::npos)
         << run.out;
@@ -361,7 +361,7 @@ TEST_F(FtpRunTest, ProgramUploadsAnArchiveThatRestores) {
   Settings wrong = ftpSettings(server.port(), true);
   wrong.ftpPassword = u"guess";
   ASSERT_TRUE(saveSettings(wrong, edition));
-  const ProgramRun failed = runProgram({wizard, "-auto", "--machine", prefix_});
+  const ProgramRun failed = runProgram({wizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
   EXPECT_EQ(failed.exitCode, 1);
   EXPECT_NE(failed.out.find("\nFTP Server responded: Bad username or password.\n"),
             std::string::npos)

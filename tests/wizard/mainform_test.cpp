@@ -16,9 +16,11 @@
 #include "core/event_loop.h"
 #include "core/text.h"
 #include "selection/file_types.h"
+#include "testing/ftp_test_server.h"
 #include "testing/gui_driver.h"
 #include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
+#include "tests/delivery/disc_image.h"
 #include "tests/wizard/check_tree_clicks.h"
 #include "ui/fltk_dialogs.h"
 #include "ui/fltk_event_loop.h"
@@ -170,7 +172,7 @@ TEST_F(MainformTest, WalksThePagesToAnArchive) {
     EXPECT_EQ(form->label(), std::string(backup ? "Zarvo Backup Prime" : "Quillo Transfer Prime 3.2"));
     gui::saveScreenshot(form.get(), shot + "1-welcome");
 
-    gui::click(form->next);
+    gui::pressKey(FL_Enter);  // Next is the default button
     EXPECT_EQ(form->activePage(), Page::Programs);
     gui::saveScreenshot(form.get(), shot + "2-programs");
 
@@ -291,6 +293,34 @@ TEST_F(MainformTest, ControlsShowAndKeepTheSavedChoices) {
     EXPECT_EQ(again.when, 3);
     EXPECT_EQ(again.ftpPort, u"2121");
   }
+}
+
+// The FTP destination typed on its page: the archive goes to a real server
+// on loopback, under the archive's name in the remote folder.
+TEST_F(MainformTest, SendsTheArchiveToAnFtpServer) {
+  const std::string root = scratch_.sub("ftp");
+  fs::create_directories(root + "/backups");
+  FtpServerOptions options;
+  options.root = root;
+  FtpTestServer server(options);
+  ASSERT_TRUE(server.ready());
+  saveDocumentsChoice(Edition::Transfer);
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Destination);
+  gui::click(form->ftpradio);
+  gui::replaceText(form->ftpserver, "127.0.0.1");
+  gui::replaceText(form->port, std::to_string(server.port()));
+  gui::replaceText(form->username, "alice");
+  gui::replaceText(form->password, "secret");
+  gui::replaceText(form->serverpath, "/backups");
+  gui::replaceText(form->backupfilename, "Sent");
+  walkTo(*form, Page::Ready);
+  gui::click(form->next);
+  ASSERT_TRUE(runEnded(*form));
+  ASSERT_TRUE(form->lastRun().succeeded()) << wideToUtf8(form->lastRun().info);
+  const ReadBack read = readArchive(root + "/backups/Sent.exe");
+  ASSERT_TRUE(read.ok) << read.why;
+  EXPECT_EQ(read.trailer.programpresent[row("My Documents")], 1);
 }
 
 TEST_F(MainformTest, ReadyPageWarnsAndShowsThePageToMend) {
@@ -433,6 +463,38 @@ TEST_F(MainformTest, RestartKeepsTheChoices) {
   EXPECT_FALSE(form->tabs[pageIndex(Page::Backup)]->visible());
   EXPECT_STREQ(form->transferfilepath->value(), "C:\\Backups");
   EXPECT_EQ(form->settings().selection[row("My Documents")], true);
+}
+
+// The disc page offers the remembered image-file writer after the real
+// drives, with the one speed a file has, and the run burns to it.
+TEST_F(MainformTest, BurnsToTheRememberedImageWriter) {
+  const std::string image = scratch_.sub("disc.iso");
+  static std::string device;
+  device = "stdio:" + image;
+  saveDocumentsChoice(Edition::Transfer, [](Settings& s) {
+    s.destination = DestinationKind::Disc;
+    s.burnDevice = utf8ToWide(device);
+    s.burnSpeed = 16;
+  });
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Destination);
+  EXPECT_TRUE(form->discradio->value());
+  ASSERT_TRUE(form->drive->visible());
+  EXPECT_STREQ(form->drive->text(form->drive->size() - 2), device.c_str());
+  EXPECT_EQ(form->drive->value(), form->drive->size() - 2);
+  EXPECT_STREQ(form->speed->text(), "1X");
+  gui::saveScreenshot(form.get(), "wizard-transfer-3-destination-disc-image");
+  walkTo(*form, Page::Ready);
+  gui::click(form->next);
+  ASSERT_TRUE(runEnded(*form));
+  ASSERT_TRUE(form->lastRun().succeeded()) << form->lastRun().problem;
+  EXPECT_EQ(form->lastRun().title, u"The transfer archive was burned successfully!");
+  EXPECT_EQ(testing::jolietNames(image),
+            (std::vector<std::string>{"QuilloTransferArchive.exe", "autorun.inf"}));
+  Settings saved;
+  loadSettings(saved, Edition::Transfer);
+  EXPECT_EQ(saved.burnDevice, utf8ToWide(device));
+  EXPECT_EQ(saved.burnSpeed, 1);
 }
 
 // Alice's computer with a Z: of its own (the search walks only her drives)
