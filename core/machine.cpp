@@ -106,6 +106,31 @@ Machine*& current() {
 
 }  // namespace
 
+namespace {
+
+// Hands out the entries of a folder listed at once.
+class ListedFolderReader final : public FolderReader {
+ public:
+  explicit ListedFolderReader(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {}
+  bool next(FolderEntry& out) override {
+    if (next_ >= entries_.size()) return false;
+    out = std::move(entries_[next_++]);
+    return true;
+  }
+
+ private:
+  std::vector<FolderEntry> entries_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderReader> Machine::readFolder(std::u16string_view path) {
+  std::vector<FolderEntry> entries;
+  if (!listFolder(path, entries)) return nullptr;
+  return std::make_unique<ListedFolderReader>(std::move(entries));
+}
+
 Machine& currentMachine() { return *current(); }
 
 ScopedMachine::ScopedMachine(Machine& machine) : previous_(current()) { current() = &machine; }

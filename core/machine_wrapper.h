@@ -58,6 +58,9 @@ class MachineWrapper : public Machine {
   bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override {
     return target_.listFolder(path, out);
   }
+  std::unique_ptr<FolderReader> readFolder(std::u16string_view path) override {
+    return target_.readFolder(path);
+  }
   bool createFolder(std::u16string_view path) override { return target_.createFolder(path); }
   bool removeFolder(std::u16string_view path) override { return target_.removeFolder(path); }
   bool deleteFile(std::u16string_view path) override { return target_.deleteFile(path); }

@@ -292,21 +292,48 @@ bool hostFileInfo(const std::string& path, FileInfo& out) {
   return infoFromStatx(sx, path, out);
 }
 
+namespace {
+
+class HostFolderReader final : public FolderReader {
+ public:
+  HostFolderReader(DIR* dir, std::string prefix) : dir_(dir), prefix_(std::move(prefix)) {}
+  ~HostFolderReader() override { closedir(dir_); }
+  HostFolderReader(const HostFolderReader&) = delete;
+  HostFolderReader& operator=(const HostFolderReader&) = delete;
+
+  bool next(FolderEntry& out) override {
+    while (struct dirent* entry = readdir(dir_)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      // An entry gone since the listing began is left out.
+      if (!hostFileInfo(prefix_ + name, out.info)) continue;
+      out.name = utf8ToWide(name);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  DIR* dir_;
+  std::string prefix_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderReader> readHostFolder(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return nullptr;
+  return std::make_unique<HostFolderReader>(dir, path == "/" ? "/" : path + "/");
+}
+
 bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out) {
   out.clear();
-  DIR* dir = opendir(path.c_str());
-  if (!dir) return false;
-  std::string prefix = path == "/" ? "/" : path + "/";
+  const std::unique_ptr<FolderReader> reader = readHostFolder(path);
+  if (!reader) return false;
   std::vector<std::pair<std::u16string, FolderEntry>> sorted;
-  while (struct dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    FolderEntry item;
-    if (!hostFileInfo(prefix + name, item.info)) continue;
-    item.name = utf8ToWide(name);
+  for (FolderEntry item; reader->next(item);) {
     sorted.emplace_back(wideUpper(item.name), std::move(item));
   }
-  closedir(dir);
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
   });

@@ -31,6 +31,8 @@ bool hostFileInfo(const std::string& path, FileInfo& out);
 // Entries sorted by name (upper-cased, then as stored); entries that cannot
 // be read (a dangling link) are left out.
 bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out);
+// The same entries one at a time, unsorted; null when the folder cannot be read.
+std::unique_ptr<FolderReader> readHostFolder(const std::string& path);
 
 bool createHostFolder(const std::string& path, int& error);
 bool removeHostFolder(const std::string& path, int& error);

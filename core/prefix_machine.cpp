@@ -171,6 +171,11 @@ bool PrefixMachine::listFolder(std::u16string_view path, std::vector<FolderEntry
   return listHostFolder(host, out);
 }
 
+std::unique_ptr<FolderReader> PrefixMachine::readFolder(std::u16string_view path) {
+  const std::string host = hostPath(path);
+  return host.empty() ? nullptr : readHostFolder(host);
+}
+
 bool PrefixMachine::createFolder(std::u16string_view path) {
   std::string host = hostPath(path);
   int code = 0;

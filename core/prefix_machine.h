@@ -64,6 +64,7 @@ class PrefixMachine final : public Machine {
                                  std::string* error = nullptr) override;
   bool fileInfo(std::u16string_view path, FileInfo& out) override;
   bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override;
+  std::unique_ptr<FolderReader> readFolder(std::u16string_view path) override;
   bool createFolder(std::u16string_view path) override;
   bool removeFolder(std::u16string_view path) override;
   bool deleteFile(std::u16string_view path) override;
