@@ -105,11 +105,11 @@ TEST_F(DiscBurnTest, NextSessionKeepsEarlierFilesAndAddsOnlyItsOwnAutorun) {
   EXPECT_EQ(extracted("Monday.exe"), "monday");
   EXPECT_EQ(extracted("autorun.inf"), "[autorun]\r\nopen=Tuesday.exe\r\nicon=myicon.ico\r\n");
 
-  // This run cannot write its autorun.inf: the one an older run left in the
-  // program's folder (naming an archive that is not on the disc) stays off
-  // the disc, and the disc's own still names an archive it holds.
-  writeHost(programHost_ + "/autorun.inf", "[autorun]\r\nopen=Elsewhere.exe\r\n");
-  fs::create_directories(programHost_ + "/autorun.inf.tmp");
+  // This run cannot write its autorun.inf (a folder of that name, holding an
+  // older one, is in the way): nothing of the program's folder goes on the
+  // disc, and the disc's own still names an archive it holds.
+  fs::remove(programHost_ + "/autorun.inf");
+  writeHost(programHost_ + "/autorun.inf/autorun.inf", "[autorun]\r\nopen=Elsewhere.exe\r\n");
   ASSERT_TRUE(burn(burner, request(u"Wednesday.exe", "wednesday"), view).succeeded);
   fs::remove_all(scratch_.sub("out"));
   ASSERT_TRUE(testing::extractImage(image_, scratch_.sub("out")));
@@ -117,7 +117,7 @@ TEST_F(DiscBurnTest, NextSessionKeepsEarlierFilesAndAddsOnlyItsOwnAutorun) {
   EXPECT_EQ(extracted("autorun.inf"), "[autorun]\r\nopen=Tuesday.exe\r\nicon=myicon.ico\r\n");
 
   // "Erase" ticked: an image file is rewritable, so it starts over.
-  fs::remove_all(programHost_ + "/autorun.inf.tmp");
+  fs::remove_all(programHost_ + "/autorun.inf");
   DiscBurnRequest erase = request(u"Thursday.exe", "thursday");
   erase.eraseDisc = true;
   ASSERT_TRUE(burn(burner, erase, view).succeeded);
