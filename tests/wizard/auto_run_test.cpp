@@ -184,6 +184,13 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
        u"perform a manual backup."},
       {"no collector yet", [](Settings& s) { s.selection[row("Outlook")] = true; }, true,
        u"Unable to find your Outlook PST files!"},
+      {"passphrase of four characters",
+       [](Settings& s) { s.passphrase = s.confirmPassphrase = u"abcd"; }, false,
+       u"Your passphrase must be at least 5 characters long!"},
+      {"empty passphrase", [](Settings& s) { s.passphrase = s.confirmPassphrase = u""; }, false,
+       u"Your passphrase must be at least 5 characters long!"},
+      {"name leaving the folder", [](Settings& s) { s.backupFileName = u"..\\Escaped.exe"; },
+       false, u"The file name must not name a folder: leave out \\, / and \"..\"."},
   };
   for (const Case& c : cases) {
     Settings saved = documentsToBackups();
@@ -196,6 +203,7 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
     EXPECT_EQ(view.title, u"Unable to create transfer archive...") << c.what;
     EXPECT_EQ(view.info, c.info) << c.what;
     EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\Home20240131.exe"))) << c.what;
+    EXPECT_FALSE(fs::exists(host(u"C:\\Escaped20240131.exe"))) << c.what;
   }
 }
 
