@@ -27,14 +27,32 @@ constexpr std::u16string_view kDestinationBusyText =
 std::u16string count(int64_t n) { return utf8ToWide(std::to_string(n)); }
 
 // The headline and information of the finished run.
-void resultTexts(bool backupEdition, BackupResult& r) {
+void resultTexts(bool backupEdition, bool disc, BackupResult& r) {
   if (!r.succeeded) {
-    r.title =
-        backupEdition ? u"Unable to complete backup." : u"Unable to create transfer archive...";
+    if (r.burnFailed) {
+      r.title = u"Unable to burn the archive to CD/DVD...";
+    } else {
+      r.title =
+          backupEdition ? u"Unable to complete backup." : u"Unable to create transfer archive...";
+    }
     r.info = r.cancelled ? u"" : r.errorText;
     return;
   }
   const std::u16string n = count(r.recordCount);
+  if (disc) {
+    const std::u16string automatic =
+        u"insert the disc into the destination computer and the wizard will automatically run "
+        u"and guide you through restoring your files.";
+    if (backupEdition) {
+      r.title = u"The backup archive was burned successfully!";
+      r.info = u"A total of " + n +
+               u" files were backed up.\n\nTo restore the backup simply " + automatic;
+    } else {
+      r.title = u"The transfer archive was burned successfully!";
+      r.info = u"You may now " + automatic;
+    }
+    return;
+  }
   if (backupEdition) {
     r.title = u"The backup was created successfully!";
     r.info = u"A total of " + n +
@@ -186,7 +204,8 @@ class Run {
     }
     result_.recordCount = static_cast<int64_t>(writer.records().size());
 
-    const bool placed = writer.bodyLength() >= job_.companionThreshold ? placeSplit() : place();
+    const bool split = writer.bodyLength() >= job_.companionThreshold;
+    const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
     if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
     return placed;
   }
@@ -386,8 +405,43 @@ class Run {
     return true;
   }
 
+  // The disc destination: the body (or, split, a copy of the restore
+  // program and the body as the companion) goes onto the disc under the
+  // archive's names. The local files were only the disc's material and go
+  // whatever the outcome; nothing at the archive's path is touched.
+  bool burn(bool split) {
+    DiscFiles files;
+    files.archiveName = nameOfPath(job_.archivePath);
+    files.archivePath = temp_;
+    if (split) {
+      int64_t stubSize = 0;
+      std::unique_ptr<File> stubCopy =
+          writeStub(job_.stubPath, stubTemp_, stubSize, result_.problem);
+      if (!stubCopy || !stubCopy->close()) {
+        result_.errorText = u"4GB Error.  Please contact " + std::u16string(kSupportAddress) +
+                            u" for more information.";
+        return false;
+      }
+      stubCopy.reset();
+      files.archivePath = stubTemp_;
+      files.companionPath = temp_;
+      files.companionName = nameOfPath(companion_);
+      result_.split = true;
+      result_.companionPath = companion_;
+    }
+    const DiscOutcome out = job_.burnArchive(files, view_);
+    currentMachine().deleteFile(temp_);
+    currentMachine().deleteFile(stubTemp_);
+    if (out.succeeded) return true;
+    result_.burnFailed = true;
+    result_.cancelled = out.cancelled;
+    result_.errorText = out.errorText;
+    result_.problem = out.problem;
+    return false;
+  }
+
   void finish() {
-    resultTexts(job_.backupEdition, result_);
+    resultTexts(job_.backupEdition, static_cast<bool>(job_.burnArchive), result_);
     view_.setTitle(result_.title);
     view_.setInfoText(result_.info);
     log_.writeLine(u"--");

@@ -19,6 +19,7 @@
 #include <string_view>
 #include <vector>
 
+#include "archive/burn_step.h"
 #include "archive/catalogue_names.h"
 #include "archive/companion.h"
 #include "archive/edition.h"
@@ -90,6 +91,11 @@ struct BackupJob {
   // wizard creates or deletes its scheduled task).
   std::function<void()> updateSchedule;
 
+  // Set for the disc destination: the written archive is burned instead of
+  // taking its path, and its local files go afterwards whatever the outcome,
+  // so an earlier archive at the path is never touched.
+  BurnStep burnArchive;
+
   // The clock of the log's date line; the host's local time when empty.
   std::function<LocalDateTime()> clock;
   // Where the body moves to the companion file; tests lower it.
@@ -100,6 +106,7 @@ struct BackupResult {
   bool succeeded = false;
   bool cancelled = false;
   bool split = false;  // the body went to the companion file
+  bool burnFailed = false;  // the disc step failed (or was cancelled)
   std::u16string title;
   std::u16string info;
   std::u16string errorText;

@@ -5,6 +5,8 @@ set -euo pipefail
 
 packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-dev
           googletest libbenchmark-dev zlib1g-dev ccache
+          # disc burning: run as a child process
+          xorriso
           # the windows: FLTK and, for the restore program's static link, the
           # X client libraries as archives
           libfltk1.3-dev libx11-dev libxft-dev libfontconfig-dev libfreetype-dev

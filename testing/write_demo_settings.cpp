@@ -2,7 +2,8 @@
 // make in the wizard on the sample computer, so that an unattended run
 // ("zarvoquilloprime -auto") has something real to do: every program this
 // build can collect, a few hand-picked files and folders, encryption with the
-// given passphrase, and an archive in C:\Transfer.
+// given passphrase, and an archive in C:\Transfer, or, with a third argument
+// such as "stdio:/tmp/disc.iso", burned to that writer.
 #include <cstdio>
 #include <string>
 
@@ -15,8 +16,8 @@
 #include "wizard/settings.h"
 
 int main(int argc, char** argv) {
-  if (argc != 3) {
-    std::fputs("usage: write-demo-settings MACHINE_DIR PASSPHRASE\n", stderr);
+  if (argc != 3 && argc != 4) {
+    std::fputs("usage: write-demo-settings MACHINE_DIR PASSPHRASE [DISC_WRITER]\n", stderr);
     return 2;
   }
   zq::MachineChoice choice;
@@ -40,6 +41,10 @@ int main(int argc, char** argv) {
   const std::u16string profile = machine->specialFolder(zq::SpecialFolder::Profile);
   settings.manualSelection.assign({profile + u"\\Desktop\\Shopping list.txt",
                                    profile + u"\\Favorites", u"D:\\Archive"});
+  if (argc == 4) {
+    settings.destination = zq::DestinationKind::Disc;
+    settings.burnDevice = zq::utf8ToWide(argv[3]);
+  }
   settings.encrypt = true;
   settings.passphrase = zq::utf8ToWide(argv[2]);
   settings.confirmPassphrase = settings.passphrase;

@@ -9,6 +9,7 @@
 
 #include "collectors/aim.h"
 #include "core/console_view.h"
+#include "core/event_loop.h"
 #include "core/machine.h"
 #include "core/machine_choice.h"
 #include "core/paths.h"
@@ -22,14 +23,13 @@
 #include "selection/tree_zvb.h"
 #include "wizard/archive_name.h"
 #include "wizard/build_edition.h"
+#include "wizard/disc_destination.h"
 #include "wizard/wizard_flow.h"
 
 namespace zq {
 namespace {
 
 constexpr std::u16string_view kNoDestinationText = u"You haven't chosen a destination path!";
-constexpr std::u16string_view kNoDiscYetText =
-    u"Burning the archive to a CD or DVD is not available in this version.";
 
 std::u16string failureHeadline(Edition edition) {
   return edition == Edition::Backup ? u"Unable to complete backup."
@@ -143,7 +143,8 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
     case DestinationKind::Ftp:
       break;
     case DestinationKind::Disc:
-      return refuse(edition, view, kNoDiscYetText);
+      if (!hooks.burnArchive) return refuse(edition, view, kNoBurnerChosenText);
+      break;
     case DestinationKind::Drive:
       if (settings.destinationPath.empty()) return refuse(edition, view, kNoDestinationText);
       break;
@@ -176,6 +177,8 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   job.saveSettings = hooks.saveSettings;
   job.updateSchedule = hooks.updateSchedule;
   if (setup.clock) job.clock = setup.clock;
+  if (prepared.destination == DestinationKind::Disc) job.burnArchive = hooks.burnArchive;
+  if (setup.companionThreshold > 0) job.companionThreshold = setup.companionThreshold;
 
   std::unique_ptr<FtpUpload> upload;
   if (prepared.destination == DestinationKind::Ftp) {
@@ -203,6 +206,16 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   view.setInfoText(u"");
   const PreparedArchive prepared = prepareArchive(settings, today, setup.programFolder);
 
+  // The disc page as the wizard fills it at creation, with the remembered
+  // writer; a computer without one cannot burn.
+  RunHooks hooks;
+  DiscDestination disc;
+  if (prepared.destination == DestinationKind::Disc) {
+    disc = openDiscDestination(settings, setup.burnerProgram, currentEventLoop());
+    if (disc.lists.drive < 0) return refuse(edition, view, kNoBurnerChosenText);
+    hooks.burnArchive = discBurnStep(*disc.burner, discChoice(disc, settings), setup.programFolder);
+  }
+
   // A file-type group is selected: the tree the user left at the last
   // interactive run is searched again before the backup.
   ResultTree tree;
@@ -224,7 +237,6 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
     if (tree.empty()) return refuse(edition, view, kNothingFoundText);
   }
 
-  RunHooks hooks;
   hooks.automatedRun = true;
   hooks.saveSettings = [&settings, edition] {
     SaveOptions options;

@@ -6,6 +6,7 @@
 #pragma once
 
 #include <chrono>
+#include <cstdint>
 #include <cstdio>
 #include <functional>
 #include <string>
@@ -58,6 +59,11 @@ struct AutoRunSetup {
   std::u16string programFolder;
   // The clock for the date stamp and the log; the host's local time when empty.
   std::function<LocalDateTime()> clock;
+  // The burning tool run for the disc destination.
+  std::string burnerProgram = "xorriso";
+  // Where the archive body moves to a companion file; 0 keeps the run's
+  // own 4 GiB (tests lower it).
+  int64_t companionThreshold = 0;
   // The collectors this build has, by catalogue row.
   CollectorTable collectors = programCollectors();
   // How long an FTP wait may last; zero: the standard three minutes.
@@ -83,6 +89,9 @@ struct RunHooks {
   // Called after a collection that succeeded in an interactive run: renews
   // or removes the scheduled task.
   std::function<void()> updateSchedule;
+  // The disc destination's step (discBurnStep); without it a disc run is
+  // refused as one without a writer.
+  BurnStep burnArchive;
 };
 
 // The backup run over loaded settings and a prepared archive, as the window

@@ -25,6 +25,8 @@
 #include <string>
 
 #include "core/progress_view.h"
+#include "delivery/burner.h"
+#include "delivery/disc_lists.h"
 #include "selection/result_tree.h"
 #include "ui/folder_picker.h"
 #include "ui/text_box.h"
@@ -234,6 +236,9 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   TrayIcon tray_;
   AutoRunSetup setup_;
   Edition edition_;
+  // The CD/DVD burner and what its lists hold (full device names).
+  std::unique_ptr<DiscBurner> burner_;
+  BurnerLists burnerLists_;
   bool automatedStart_;  // "-auto" on the command line
   bool activatedBefore_ = false;
   Settings settings_;

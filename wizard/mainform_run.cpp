@@ -11,6 +11,7 @@
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "selection/tree_zvb.h"
+#include "wizard/disc_destination.h"
 #include "wizard/form_look.h"
 #include "wizard/mainform.h"
 
@@ -106,6 +107,16 @@ void Tmainform::startBackup() {
   hooks.automatedRun = automatedRun_;
   hooks.saveSettings = [this] { saveSettings(); };
   hooks.updateSchedule = [this] { updateSchedule(); };
+  // The writer and speed as the disc page shows them now.
+  storeBurner();
+  if (burner_ && !settings_.burnDevice.empty()) {
+    DiscChoice choice;
+    choice.device = wideToUtf8(settings_.burnDevice);
+    choice.speedFactor = speedFactorAt(speed->value());
+    choice.eraseDisc = settings_.eraseDisc;
+    choice.eject = settings_.eject;
+    hooks.burnArchive = discBurnStep(*burner_, choice, setup_.programFolder);
+  }
   lastRun_ = runPrepared(setup_, settings_, prepared_, tree_, hooks, *this);
   busy_ = false;
   endOfRun();

@@ -3,6 +3,8 @@
 // them back when a run starts.
 #include <array>
 
+#include "core/event_loop.h"
+#include "core/registry_helpers.h"
 #include "core/text.h"
 #include "selection/tree_zvb.h"
 #include "wizard/schedule.h"
@@ -141,18 +143,41 @@ void Tmainform::fillWhenList() {
 // The disc page's lists. Until a burner component lists the writers, the
 // lists stay empty and the disc settings say that there is no burner.
 void Tmainform::fillBurnerLists() {
-  drive->clear();
-  speed->clear();
+  // A remembered "stdio:" pseudo-drive joins the list after the real
+  // drives, so the remembered name finds it when the settings are loaded.
+  burner_ = std::make_unique<DiscBurner>(currentEventLoop(), setup_.burnerProgram);
+  if (burner_->initialize()) {
+    burner_->addPseudoDrive(
+        wideToUtf8(readUserRegString(settingsKey(edition_), u"burndevice", u"")));
+  }
+  burnerLists_ = zq::fillBurnerLists(*burner_);
+  auto fill = [](Fl_Choice* list, const std::vector<std::u16string>& entries, int selected) {
+    list->clear();
+    for (const std::u16string& entry : entries) {
+      // Added under a stand-in and then renamed: names may hold "/" and the
+      // menu would make submenus of them.
+      const int at = list->add("-");
+      list->replace(at, wideToUtf8(entry).c_str());
+    }
+    setIndex(list, selected);
+  };
+  fill(drive, burnerLists_.drives, burnerLists_.drive);
+  fill(speed, burnerLists_.speeds, burnerLists_.speed);
 }
 
 void Tmainform::selectBurner() {
-  if (speed->size() > 1) speed->value(0);
-  if (drive->size() > 1) drive->value(0);
+  if (!burner_ || !burner_->initialized()) return;
+  setIndex(speed, selectSpeed(settings_.burnSpeed, burnerLists_.speeds.size()));
+  setIndex(drive, selectDrive(burnerLists_.devices, wideToUtf8(settings_.burnDevice)));
 }
 
 void Tmainform::storeBurner() {
-  settings_.burnDevice = drive->value() >= 0 && drive->text() ? utf8ToWide(drive->text()) : u"";
-  settings_.burnSpeed = -1;
+  const int at = drive->value();
+  settings_.burnDevice =
+      at >= 0 && at < static_cast<int>(burnerLists_.devices.size())
+          ? utf8ToWide(burnerLists_.devices[static_cast<size_t>(at)])
+          : u"";
+  settings_.burnSpeed = speed->value() >= 0 ? speedFactorAt(speed->value()) : -1;
 }
 
 }  // namespace zq

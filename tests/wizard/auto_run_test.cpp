@@ -91,6 +91,8 @@ class AutoRunTest : public testing::SampleComputer {
     s.stubPath = stubPath_;
     s.programFolder = u"Z:\\opt\\zq";
     s.clock = [] { return kToday; };
+    // A computer without a burning tool: no writers.
+    s.burnerProgram = "/nonexistent/xorriso";
     return s;
   }
 };
@@ -173,8 +175,8 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
   const Case cases[] = {
       {"ftp without a server", [](Settings& s) { s.destination = DestinationKind::Ftp; }, true,
        u"Unable to connect to FTP server: "},
-      {"disc", [](Settings& s) { s.destination = DestinationKind::Disc; }, false,
-       u"Burning the archive to a CD or DVD is not available in this version."},
+      {"disc without a burner", [](Settings& s) { s.destination = DestinationKind::Disc; }, false,
+       u"You haven't chosen a CD/DVD burner!"},
       {"no folder", [](Settings& s) { s.destinationPath.clear(); }, false,
        u"You haven't chosen a destination path!"},
       {"file types without a saved tree", [](Settings& s) { s.selection[row("Word")] = true; },

@@ -18,6 +18,7 @@
 #include "testing/gui_driver.h"
 #include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
+#include "tests/delivery/disc_image.h"
 #include "ui/fltk_dialogs.h"
 #include "ui/fltk_event_loop.h"
 #include "ui/folder_tree.h"
@@ -427,6 +428,38 @@ TEST_F(MainformTest, RestartKeepsTheChoices) {
   EXPECT_FALSE(form->tabs[pageIndex(Page::Backup)]->visible());
   EXPECT_STREQ(form->transferfilepath->value(), "C:\\Backups");
   EXPECT_EQ(form->settings().selection[row("My Documents")], true);
+}
+
+// The disc page offers the remembered image-file writer after the real
+// drives, with the one speed a file has, and the run burns to it.
+TEST_F(MainformTest, BurnsToTheRememberedImageWriter) {
+  const std::string image = scratch_.sub("disc.iso");
+  static std::string device;
+  device = "stdio:" + image;
+  saveDocumentsChoice(Edition::Transfer, [](Settings& s) {
+    s.destination = DestinationKind::Disc;
+    s.burnDevice = utf8ToWide(device);
+    s.burnSpeed = 16;
+  });
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Destination);
+  EXPECT_TRUE(form->discradio->value());
+  ASSERT_TRUE(form->drive->visible());
+  EXPECT_STREQ(form->drive->text(form->drive->size() - 2), device.c_str());
+  EXPECT_EQ(form->drive->value(), form->drive->size() - 2);
+  EXPECT_STREQ(form->speed->text(), "1X");
+  gui::saveScreenshot(form.get(), "wizard-transfer-3-destination-disc-image");
+  walkTo(*form, Page::Ready);
+  gui::click(form->next);
+  ASSERT_TRUE(runEnded(*form));
+  ASSERT_TRUE(form->lastRun().succeeded()) << form->lastRun().problem;
+  EXPECT_EQ(form->lastRun().title, u"The transfer archive was burned successfully!");
+  EXPECT_EQ(testing::jolietNames(image),
+            (std::vector<std::string>{"QuilloTransferArchive.exe", "autorun.inf"}));
+  Settings saved;
+  loadSettings(saved, Edition::Transfer);
+  EXPECT_EQ(saved.burnDevice, utf8ToWide(device));
+  EXPECT_EQ(saved.burnSpeed, 1);
 }
 
 // Alice's computer with a Z: of its own (the search walks only her drives)
