@@ -223,6 +223,16 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     }
     return false;
   }
+  // A damaged chunk can end a file early without an error from the reader:
+  // only a file of the size its record tells may replace anything.
+  FileInfo written;
+  const uint64_t expected = static_cast<uint64_t>(std::max<int64_t>(record.filesize, 0));
+  if (!machine.fileInfo(temporary, written) || written.size != expected) {
+    machine.deleteFile(temporary);
+    why = shown + ": damaged in the archive (" + std::to_string(written.size) + " of " +
+          std::to_string(expected) + " bytes could be restored); the file was left as it was";
+    return false;
+  }
 
   // A read-only file in the way is replaced like any other.
   const bool readOnly = exists && (existing.attributes & kAttrReadOnly) != 0;

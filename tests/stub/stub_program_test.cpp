@@ -229,6 +229,31 @@ TEST_F(StubProgram, CheckNamesEachDamagedFile) {
   EXPECT_TRUE(nothingRestored());
 }
 
+// A file whose chunks do not give the size its record tells is damaged: the
+// person's own file stays, and the run says so instead of success.
+TEST_F(StubProgram, DamagedFileNeverReplacesTheOldOne) {
+  const Bytes front = stubtest::readHostFile(stubtest::stubProgram());
+  Bytes body = stubtest::buildBody(sampleRecipe(), front);
+  const size_t sizeField =
+      static_cast<size_t>(recordOffset(static_cast<int64_t>(body.size()), 4, 3)) +
+      record_field::kFileSize;
+  body[sizeField] += 1;  // letter.doc's record says one byte more than its chunks hold
+  const std::string path = target.dir().sub("Damaged.exe");
+  stubtest::writeHostFile(path, body, true);
+  const std::u16string letter = u"C:\\users\\bob\\Desktop\\letter.doc";
+  fs::create_directories(target.machine().hostPath(u"C:\\users\\bob\\Desktop"));
+  stubtest::writeText(target.machine().hostPath(letter), "Bob's own letter");
+
+  const ProgramRun result = run(path, {"--detect"});
+  EXPECT_NE(result.exitCode, 0) << result.out;
+  EXPECT_EQ(target.content(letter), "Bob's own letter");
+  EXPECT_NE(result.out.find("letter.doc: damaged in the archive (6 of 7 bytes could be restored)"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find(wideToUtf8(stubtext::kRestoredTitle)), std::string::npos) << result.out;
+  EXPECT_EQ(target.content(u"C:\\Data\\a.txt"), "data");  // the undamaged files are restored
+}
+
 TEST_F(StubProgram, InfoAndListTellWhatTheArchiveHoldsAndWhereItGoes) {
   const std::string archive = makeArchive(sampleRecipe("Secret Words"));
   ProgramRun result = run(archive, {"--info"});
