@@ -238,7 +238,3 @@ void DialogAnswer::poll(void* data) {
 }
 
 }  // namespace zq::gui
-
-// The font library keeps caches for the life of the process that the leak
-// checker of the sanitizer builds would report at exit; they are not ours.
-extern "C" const char* __lsan_default_suppressions() { return "leak:libfontconfig.so\n"; }

@@ -372,12 +372,20 @@ void Tmainform::formActivate() {
 }
 
 int Tmainform::handle(int event) {
-  // Escape asks like Cancel instead of closing the window at once.
-  if (event == FL_SHORTCUT && Fl::event_key() == FL_Escape) {
+  if (Fl_Double_Window::handle(event)) return 1;
+  if (event != FL_SHORTCUT) return 0;
+  // Escape asks like Cancel instead of closing the window at once; Enter
+  // that no control took is Next, the window's default button.
+  const int key = Fl::event_key();
+  if (key == FL_Escape) {
     if (cancel->active()) cancelClick();
     return 1;
   }
-  return Fl_Double_Window::handle(event);
+  if ((key == FL_Enter || key == FL_KP_Enter) && next->active_r()) {
+    nextClick();
+    return 1;
+  }
+  return 0;
 }
 
 // ---------------------------------------------------------------- callbacks

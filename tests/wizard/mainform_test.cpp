@@ -10,11 +10,13 @@
 
 #include <filesystem>
 #include <fstream>
+#include <iterator>
 
 #include "core/dialogs.h"
 #include "core/event_loop.h"
 #include "core/text.h"
 #include "selection/file_types.h"
+#include "testing/ftp_test_server.h"
 #include "testing/gui_driver.h"
 #include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
@@ -136,7 +138,14 @@ class MainformTest : public testing::SampleComputer {
   }
 
   std::vector<std::string> openedFiles() {
-    gui::waitUntil([&] { return fs::exists(opened_); }, std::chrono::seconds(5));
+    // The opener runs detached: wait until it has written a whole line.
+    gui::waitUntil(
+        [&] {
+          std::ifstream in(opened_, std::ios::binary);
+          const std::string text((std::istreambuf_iterator<char>(in)), {});
+          return !text.empty() && text.back() == '\n';
+        },
+        std::chrono::seconds(20));
     std::vector<std::string> lines;
     std::ifstream in(opened_);
     for (std::string line; std::getline(in, line);) lines.push_back(line);
@@ -167,7 +176,7 @@ TEST_F(MainformTest, WalksThePagesToAnArchive) {
     EXPECT_EQ(form->label(), std::string(backup ? "Zarvo Backup Prime" : "Quillo Transfer Prime 3.2"));
     gui::saveScreenshot(form.get(), shot + "1-welcome");
 
-    gui::click(form->next);
+    gui::pressKey(FL_Enter);  // Next is the default button
     EXPECT_EQ(form->activePage(), Page::Programs);
     gui::saveScreenshot(form.get(), shot + "2-programs");
 
@@ -288,6 +297,34 @@ TEST_F(MainformTest, ControlsShowAndKeepTheSavedChoices) {
     EXPECT_EQ(again.when, 3);
     EXPECT_EQ(again.ftpPort, u"2121");
   }
+}
+
+// The FTP destination typed on its page: the archive goes to a real server
+// on loopback, under the archive's name in the remote folder.
+TEST_F(MainformTest, SendsTheArchiveToAnFtpServer) {
+  const std::string root = scratch_.sub("ftp");
+  fs::create_directories(root + "/backups");
+  FtpServerOptions options;
+  options.root = root;
+  FtpTestServer server(options);
+  ASSERT_TRUE(server.ready());
+  saveDocumentsChoice(Edition::Transfer);
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Destination);
+  gui::click(form->ftpradio);
+  gui::replaceText(form->ftpserver, "127.0.0.1");
+  gui::replaceText(form->port, std::to_string(server.port()));
+  gui::replaceText(form->username, "alice");
+  gui::replaceText(form->password, "secret");
+  gui::replaceText(form->serverpath, "/backups");
+  gui::replaceText(form->backupfilename, "Sent");
+  walkTo(*form, Page::Ready);
+  gui::click(form->next);
+  ASSERT_TRUE(runEnded(*form));
+  ASSERT_TRUE(form->lastRun().succeeded()) << wideToUtf8(form->lastRun().info);
+  const ReadBack read = readArchive(root + "/backups/Sent.exe");
+  ASSERT_TRUE(read.ok) << read.why;
+  EXPECT_EQ(read.trailer.programpresent[row("My Documents")], 1);
 }
 
 TEST_F(MainformTest, ReadyPageWarnsAndShowsThePageToMend) {
