@@ -6,6 +6,7 @@
 
 #include "archive/byte_io.h"
 #include "archive/chunk_writer.h"
+#include "archive/shadow_copy_steps.h"
 #include "core/blowfish.h"
 #include "core/files.h"
 #include "core/host_file_lock.h"
@@ -158,13 +159,26 @@ class Run {
     view_.pump();
     if (job_.saveSettings) job_.saveSettings();
 
+    std::unique_ptr<TShadowCopy> shadow;
     PathTranslator translator;
-    if (job_.shadowCopy && job_.startShadowCopy && (isWindowsXP() || isNewerThanXP())) {
-      translator = job_.startShadowCopy();
+    if (job_.shadowCopy && (isWindowsXP() || isNewerThanXP())) {
+      shadow = takeShadowCopy(view_, job_.archivePath, job_.sleep);
+    }
+    if (shadow) {
+      // A file the snapshot does not hold (made after it was taken) is read
+      // where it is.
+      translator = [copy = shadow.get()](std::u16string_view path) {
+        std::u16string snapshot;
+        FileInfo info;
+        const bool held = copy->translatePath(path, snapshot) &&
+                          currentMachine().fileInfo(snapshot, info) && !info.isFolder;
+        return held ? snapshot : std::u16string();
+      };
     }
 
     const bool written = job_.upload ? uploadArchive(*job_.upload, std::move(translator))
                                      : writeArchive(std::move(translator));
+    shadow.reset();  // the snapshots go as soon as the files are read
     if (archive_) archive_.reset();  // closed before the temporary file goes
     result_.succeeded = written && !result_.cancelled;
     // A run that found the destination busy leaves the other run's files alone.
@@ -206,7 +220,7 @@ class Run {
 
     const bool split = writer.bodyLength() >= job_.companionThreshold;
     const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
-    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
+    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule(log_);
     return placed;
   }
 
@@ -310,7 +324,7 @@ class Run {
       result_.split = true;
       result_.companionPath = upload.companionLocation();
     }
-    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule();
+    if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule(log_);
     return true;
   }
 

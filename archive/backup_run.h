@@ -77,10 +77,12 @@ struct BackupJob {
   // The files the disk search found; runs when set.
   CollectStep collectSearched;
 
-  // Read files through a volume snapshot: when set and the system is XP or
-  // newer, startShadowCopy is asked for a path translator (empty: none).
+  // Read files through a snapshot of the drives, taken when the run starts
+  // (on Windows XP or newer; without one the files are read live).
   bool shadowCopy = false;
-  std::function<PathTranslator()> startShadowCopy;
+  // Makes the waits of the shadow copy steps (milliseconds); tests make
+  // them instant. The real clock when empty.
+  std::function<void(int)> sleep;
   AimLogSettings aimLogSettings;
 
   bool automatedRun = false;
@@ -88,8 +90,8 @@ struct BackupJob {
   // Called when the run starts (the wizard saves its settings).
   std::function<void()> saveSettings;
   // Called after a collection that succeeded in an interactive run (the
-  // wizard creates or deletes its scheduled task).
-  std::function<void()> updateSchedule;
+  // wizard creates or deletes its scheduled task and notes it in the log).
+  std::function<void(RunLog&)> updateSchedule;
 
   // Set for the disc destination: the written archive is burned instead of
   // taking its path, and its local files go afterwards whatever the outcome,

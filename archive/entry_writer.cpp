@@ -70,9 +70,10 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
   }
   if (isProtected(path, &info)) return true;
 
-  // Size, times and attributes always come from the file itself; only the
-  // data is read from the snapshot when one holds it.
-  const int64_t size = info.size == 0 ? -1 : static_cast<int64_t>(info.size);
+  // Times and attributes always come from the file itself; the data is read
+  // from the snapshot when one holds it, and the size is that of the bytes
+  // read, so the record always tells the length of what it stores.
+  int64_t size = info.size == 0 ? -1 : static_cast<int64_t>(info.size);
   std::unique_ptr<File> input;
   if (size > 0) {
     std::u16string readPath = path;
@@ -86,6 +87,10 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
            u"\n\nMake sure you close any programs that might be accessing this file and then "
            u"try again.");
       return false;
+    }
+    if (readPath != path) {
+      const int64_t snapshotSize = input->size();
+      if (snapshotSize >= 0) size = snapshotSize == 0 ? -1 : snapshotSize;
     }
   }
 

@@ -8,12 +8,13 @@
 #include <cstring>
 
 #include "archive/byte_io.h"
+#include "core/host_file.h"
 
 namespace zq {
 namespace {
 
 void setWhy(std::string* why, const std::string& what, const std::string& path) {
-  if (why != nullptr) *why = what + " " + path + ": " + std::strerror(errno);
+  if (why != nullptr) *why = what + " " + path + ": " + hostErrorText(errno);
 }
 
 }  // namespace
@@ -84,7 +85,7 @@ bool HostFileSink::close(std::string* why) {
   const int result = ::close(fd_);
   fd_ = -1;
   if (result != 0) {
-    if (why != nullptr) *why = std::string("closing failed: ") + std::strerror(errno);
+    if (why != nullptr) *why = std::string("closing failed: ") + hostErrorText(errno);
     return false;
   }
   return true;

@@ -24,6 +24,7 @@ struct LocalDateTime {
   int hour = 0;
   int minute = 0;
   int second = 0;
+  bool operator==(const LocalDateTime&) const = default;
 };
 
 // The host's local time now.

@@ -4,8 +4,8 @@
 //
 // Counters: bytes_per_second is measured on the uncompressed bytes; ratio is
 // stored bytes over input bytes (a block that does not shrink is stored as it
-// is, as the archive writer does). The last line compares the codec with zlib
-// level 6 over all data kinds of the same run.
+// is, as the archive writer does). The closing lines compare the codec with
+// zlib level 1 per kind of data, then with zlib level 6 over all kinds.
 #include <benchmark/benchmark.h>
 #include <zlib.h>
 
@@ -257,6 +257,21 @@ int main(int argc, char** argv) {
     std::snprintf(buf, sizeof buf, x > 0 ? "%.2fx" : "n/a", x);
     return std::string(buf);
   };
+  // Per kind against the fastest fixed-code deflate (random data has nothing
+  // to expand, so its decompression shows as n/a).
+  for (const DataSet& s : dataSets()) {
+    const std::string kind = zq::bench::kindName(s.kind);
+    auto ratio = [&](const std::string& ours, const std::string& theirs) {
+      auto x = reporter.seconds.find(ours + "/" + kind);
+      auto y = reporter.seconds.find(theirs + "/" + kind);
+      return x == reporter.seconds.end() || y == reporter.seconds.end() || x->second <= 0
+                 ? 0.0
+                 : y->second / x->second;
+    };
+    std::printf("codec vs zlib level 1: %s compress %s, decompress %s\n", kind.c_str(),
+                text(ratio("codec_compress", "zlib_fixed1_compress")).c_str(),
+                text(ratio("codec_decompress", "zlib_inflate6")).c_str());
+  }
   const double c = speedup(reporter.seconds, "codec_compress", "zlib_fixed6_compress", false);
   const double d = speedup(reporter.seconds, "codec_decompress", "zlib_inflate6", true);
   std::printf("codec vs zlib: compress %s, decompress %s\n", text(c).c_str(), text(d).c_str());

@@ -60,16 +60,16 @@ std::vector<std::u16string> readMailServerFolders(std::u16string_view prefsFile)
   std::vector<std::u16string> folders;
   ttextfile file;
   if (!openTextFile(file, prefsFile)) return folders;
-  const std::u16string profile = lowerText(folderOfPath(prefsFile));
+  const std::u16string profile = wideLower(folderOfPath(prefsFile));
   int n = 1;
   std::u16string line;
   while (readTextLine(file, line)) {
     const std::u16string wanted =
         u"\"mail.server.server" + utf8ToWide(std::to_string(n)) + u".directory\"";
-    if (widePos(wanted, lowerText(line)) == 0) continue;
+    if (widePos(wanted, wideLower(line)) == 0) continue;
     ++n;
     const std::u16string value = prefValue(line);
-    if (value.empty() || widePos(profile, lowerText(value)) != 0) continue;
+    if (value.empty() || widePos(profile, wideLower(value)) != 0) continue;
     folders.push_back(value);
   }
   closeTextFile(file);
@@ -97,9 +97,9 @@ bool collectMozillaMail(Entries& entries, std::string_view programName) {
     }
   };
   if (!mainFolder.empty()) {
-    const std::u16string lowerMain = lowerText(mainFolder);
+    const std::u16string lowerMain = wideLower(mainFolder);
     for (const std::u16string& profile : profileFolders(mainFolder)) {
-      if (widePos(lowerMain, lowerText(profile)) == 0) storeOther(profile);
+      if (widePos(lowerMain, wideLower(profile)) == 0) storeOther(profile);
       for (const std::u16string& folder : readMailServerFolders(profile + u"prefs.js")) {
         storeOther(folder);
       }

@@ -1,5 +1,7 @@
 #include "core/files.h"
 
+#include <cstdio>
+#include <random>
 #include <vector>
 
 #include "core/dos_time.h"
@@ -88,6 +90,14 @@ bool openAs(tfile& file, std::u16string_view path, OpenMode mode) {
 }
 
 }  // namespace
+
+std::u16string temporaryNameIn(std::u16string_view folder) {
+  static std::mt19937_64 random{std::random_device{}()};
+  char name[32];
+  std::snprintf(name, sizeof name, "~zq-%016llx.zqtmp",
+                static_cast<unsigned long long>(random()));
+  return std::u16string(folder) + utf8ToWide(name);
+}
 
 bool openForWrite(tfile& file, std::u16string_view path) {
   const std::u16string folder = folderOfPath(path);
@@ -242,9 +252,12 @@ bool replaceFileContents(std::u16string_view path, std::string_view bytes, std::
     error = "no place to save it";
     return false;
   }
-  const std::u16string temporary = std::u16string(path) + u".tmp";
+  // A new file of an unforeseeable name, never one a link already stands on.
+  const std::u16string folder = folderOfPath(path);
+  if (!folder.empty()) forceFolders(folder);
+  const std::u16string temporary = temporaryNameIn(folder);
   tfile file;
-  if (!openForWrite(file, temporary)) {
+  if (!openAs(file, temporary, OpenMode::CreateNew)) {
     error = "cannot create the file";
     return false;
   }

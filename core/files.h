@@ -48,6 +48,12 @@ struct tfile {
   bool isOpen() const { return handle != nullptr; }
 };
 
+// A name for a temporary file in `folder` (which ends in "\") that nobody
+// can foresee, so that a file created new under it is never written through
+// a link put there beforehand; short, so that a folder with a long name
+// still gets one.
+std::u16string temporaryNameIn(std::u16string_view folder);
+
 // Creates the parent folders, then creates or truncates the file for writing.
 bool openForWrite(tfile& file, std::u16string_view path);
 // Opens an existing file for reading (shared with other readers).

@@ -1,5 +1,7 @@
 #include "core/machine.h"
 
+#include "core/snapshot_service.h"
+
 namespace zq {
 
 std::u16string RegValue::text() const {
@@ -33,6 +35,8 @@ RegValue RegValue::fromDword(std::u16string name, uint32_t value) {
   for (int i = 0; i < 4; ++i) v.data.push_back(static_cast<uint8_t>(value >> (8 * i)));
   return v;
 }
+
+std::unique_ptr<SnapshotService> Machine::snapshotService() { return nullptr; }
 
 namespace {
 
@@ -101,6 +105,31 @@ Machine*& current() {
 }
 
 }  // namespace
+
+namespace {
+
+// Hands out the entries of a folder listed at once.
+class ListedFolderReader final : public FolderReader {
+ public:
+  explicit ListedFolderReader(std::vector<FolderEntry> entries) : entries_(std::move(entries)) {}
+  bool next(FolderEntry& out) override {
+    if (next_ >= entries_.size()) return false;
+    out = std::move(entries_[next_++]);
+    return true;
+  }
+
+ private:
+  std::vector<FolderEntry> entries_;
+  size_t next_ = 0;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderReader> Machine::readFolder(std::u16string_view path) {
+  std::vector<FolderEntry> entries;
+  if (!listFolder(path, entries)) return nullptr;
+  return std::make_unique<ListedFolderReader>(std::move(entries));
+}
 
 Machine& currentMachine() { return *current(); }
 

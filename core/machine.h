@@ -20,6 +20,8 @@
 
 namespace zq {
 
+class SnapshotService;  // core/snapshot_service.h
+
 // ---------------------------------------------------------------- registry
 
 enum class RegRoot { CurrentUser, LocalMachine, ClassesRoot };
@@ -132,6 +134,15 @@ class File {
   virtual bool close() = 0;
 };
 
+// A folder being read one entry at a time, so that a caller can let the
+// user interface catch up between the entries of a very large folder.
+class FolderReader {
+ public:
+  virtual ~FolderReader() = default;
+  // The next entry (never "." or ".."), in no particular order; false at the end.
+  virtual bool next(FolderEntry& out) = 0;
+};
+
 // ---------------------------------------------------------------- system
 
 struct WindowsVersion {
@@ -204,6 +215,10 @@ class Machine {
   virtual bool fileInfo(std::u16string_view path, FileInfo& out) = 0;
   // Lists a folder; false when it cannot be read (the list is then empty).
   virtual bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) = 0;
+  // Opens a folder for reading entry by entry; null when it cannot be read.
+  // The entries are those listFolder gives, unsorted. This default reads
+  // the whole folder at the first call.
+  virtual std::unique_ptr<FolderReader> readFolder(std::u16string_view path);
   // Creates one folder (the parent must exist). True when it exists afterwards.
   virtual bool createFolder(std::u16string_view path) = 0;
   // Removes an empty folder.
@@ -235,6 +250,12 @@ class Machine {
 
   virtual bool isServiceRunning(std::u16string_view name) = 0;
   virtual bool startService(std::u16string_view name) = 0;
+
+  // --- volume snapshots
+
+  // A new client of the machine's volume snapshot service; null when the
+  // machine cannot snapshot any of its volumes.
+  virtual std::unique_ptr<SnapshotService> snapshotService();
 
   // --- shell
 

@@ -4,6 +4,7 @@
 #pragma once
 
 #include "core/machine.h"
+#include "core/snapshot_service.h"
 
 namespace zq {
 
@@ -57,6 +58,9 @@ class MachineWrapper : public Machine {
   bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override {
     return target_.listFolder(path, out);
   }
+  std::unique_ptr<FolderReader> readFolder(std::u16string_view path) override {
+    return target_.readFolder(path);
+  }
   bool createFolder(std::u16string_view path) override { return target_.createFolder(path); }
   bool removeFolder(std::u16string_view path) override { return target_.removeFolder(path); }
   bool deleteFile(std::u16string_view path) override { return target_.deleteFile(path); }
@@ -89,6 +93,9 @@ class MachineWrapper : public Machine {
     return target_.isServiceRunning(name);
   }
   bool startService(std::u16string_view name) override { return target_.startService(name); }
+  std::unique_ptr<SnapshotService> snapshotService() override {
+    return target_.snapshotService();
+  }
 
   bool openDocument(std::u16string_view target) override { return target_.openDocument(target); }
 

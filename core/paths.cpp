@@ -15,6 +15,11 @@ std::u16string removeBackslash(std::u16string_view p) {
   return std::u16string(p);
 }
 
+std::u16string stripTrailingBackslashes(std::u16string_view p) {
+  while (!p.empty() && p.back() == u'\\') p.remove_suffix(1);
+  return std::u16string(p);
+}
+
 std::u16string addSlash(std::u16string_view p) {
   std::u16string out(p);
   if (!out.empty() && out.back() != u'/') out += u'/';

@@ -11,8 +11,13 @@ namespace zq {
 // folder built from an empty parent gets no leading "\").
 std::u16string addBackslash(std::u16string_view p);
 
-// p without one trailing "\" (empty stays empty).
+// p without one trailing "\" (empty stays empty): a folder name as the
+// programs write it, "C:\Data\" to "C:\Data".
 std::u16string removeBackslash(std::u16string_view p);
+
+// p without every trailing "\": a folder the registry or the environment
+// names, however many separators it was written with ("C:\Windows\\").
+std::u16string stripTrailingBackslashes(std::u16string_view p);
 
 // p with "/" appended, unless it is empty or already ends in "/" (remote
 // paths on a server).

@@ -203,9 +203,13 @@ const DriveInfo* DriveTable::find(char16_t letter) const {
 std::string DriveTable::hostPath(const WindowsPathParts& parts) const {
   const DriveInfo* drive = find(parts.drive);
   if (!drive) return {};
-  std::string path = drive->hostRoot;
+  return hostPathBelow(drive->hostRoot, parts.components);
+}
+
+std::string hostPathBelow(const std::string& root, const std::vector<std::u16string>& components) {
+  std::string path = root;
   bool present = true;  // false once a component does not exist
-  for (const std::u16string& component : parts.components) {
+  for (const std::u16string& component : components) {
     std::string name = wideToUtf8(component);
     std::string next = joinHost(path, name);
     struct stat st;

@@ -37,6 +37,10 @@ std::u16string fileSystemOf(DriveType type);
 // Relative input stays relative.
 std::string normalizeHostPath(std::string_view path);
 
+// The host path of Windows path components below a host folder, each
+// matched as a drive's components are (see the header comment).
+std::string hostPathBelow(const std::string& root, const std::vector<std::u16string>& components);
+
 class DriveTable {
  public:
   // typeNames: drive letter (upper case) -> type name from the registry.

@@ -229,33 +229,6 @@ void makeRunnable(const std::string& path) {
 
 }  // namespace
 
-std::string hostErrorText(int error) {
-  switch (error) {
-    case ENOENT: return "no such file or folder";
-    case ENOTDIR: return "a part of the path is not a folder";
-    case EACCES:
-    case EPERM: return "access denied";
-    case EEXIST: return "already exists";
-    case EISDIR: return "is a folder";
-    case ENOTEMPTY: return "the folder is not empty";
-    case ENOSPC:
-    case EDQUOT: return "the disk is full";
-    case EROFS: return "the drive is read-only";
-    case EBUSY:
-    case ETXTBSY: return "in use";
-    case ENAMETOOLONG: return "the name is too long";
-    case ELOOP: return "too many levels of links";
-    case EXDEV: return "on another drive";
-    case EIO: return "a device error";
-    case EMFILE:
-    case ENFILE: return "too many open files";
-    case kErrNotRegularFile: return "not a file (a device or pipe)";
-    case kErrUnmappedPath: return "no such drive or path";
-    case kErrFolderAcrossDrives: return "a folder cannot be moved to another drive";
-    default: return std::error_code(error, std::generic_category()).message();
-  }
-}
-
 uint64_t fileTimeFromUnix(int64_t seconds, uint32_t nanoseconds) {
   if (seconds < -kSecondsFrom1601To1970) return 0;
   return static_cast<uint64_t>(seconds + kSecondsFrom1601To1970) * kTicksPerSecond +
@@ -319,21 +292,48 @@ bool hostFileInfo(const std::string& path, FileInfo& out) {
   return infoFromStatx(sx, path, out);
 }
 
+namespace {
+
+class HostFolderReader final : public FolderReader {
+ public:
+  HostFolderReader(DIR* dir, std::string prefix) : dir_(dir), prefix_(std::move(prefix)) {}
+  ~HostFolderReader() override { closedir(dir_); }
+  HostFolderReader(const HostFolderReader&) = delete;
+  HostFolderReader& operator=(const HostFolderReader&) = delete;
+
+  bool next(FolderEntry& out) override {
+    while (struct dirent* entry = readdir(dir_)) {
+      const std::string name = entry->d_name;
+      if (name == "." || name == "..") continue;
+      // An entry gone since the listing began is left out.
+      if (!hostFileInfo(prefix_ + name, out.info)) continue;
+      out.name = utf8ToWide(name);
+      return true;
+    }
+    return false;
+  }
+
+ private:
+  DIR* dir_;
+  std::string prefix_;
+};
+
+}  // namespace
+
+std::unique_ptr<FolderReader> readHostFolder(const std::string& path) {
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return nullptr;
+  return std::make_unique<HostFolderReader>(dir, path == "/" ? "/" : path + "/");
+}
+
 bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out) {
   out.clear();
-  DIR* dir = opendir(path.c_str());
-  if (!dir) return false;
-  std::string prefix = path == "/" ? "/" : path + "/";
+  const std::unique_ptr<FolderReader> reader = readHostFolder(path);
+  if (!reader) return false;
   std::vector<std::pair<std::u16string, FolderEntry>> sorted;
-  while (struct dirent* entry = readdir(dir)) {
-    std::string name = entry->d_name;
-    if (name == "." || name == "..") continue;
-    FolderEntry item;
-    if (!hostFileInfo(prefix + name, item.info)) continue;
-    item.name = utf8ToWide(name);
+  for (FolderEntry item; reader->next(item);) {
     sorted.emplace_back(wideUpper(item.name), std::move(item));
   }
-  closedir(dir);
   std::sort(sorted.begin(), sorted.end(), [](const auto& a, const auto& b) {
     return a.first != b.first ? a.first < b.first : a.second.name < b.second.name;
   });

@@ -4,7 +4,7 @@
 // These functions give the host file system the Windows behaviour the
 // programs expect: attribute bits, FILETIME times, read-only files that
 // refuse writing, moves that replace. Failures come back as an error number
-// (errno or one of ours below), turned into text in one place.
+// (errno or one of ours, host_file.h), turned into text in one place.
 #pragma once
 
 #include <cstdint>
@@ -12,19 +12,10 @@
 #include <string>
 #include <vector>
 
+#include "core/host_file.h"
 #include "core/machine.h"
 
 namespace zq {
-
-// Our error numbers beside errno's (negative so they never collide).
-enum HostError : int {
-  kErrNotRegularFile = -1,  // a device, pipe or socket where a file was wanted
-  kErrUnmappedPath = -2,    // the Windows path has no host path
-  kErrFolderAcrossDrives = -3,
-};
-
-// The one translation of error numbers into reason texts.
-std::string hostErrorText(int error);
 
 // FILETIME (100 ns since 1601-01-01 UTC) from Unix seconds and nanoseconds,
 // and back. Times before 1601 become 0.
@@ -40,6 +31,8 @@ bool hostFileInfo(const std::string& path, FileInfo& out);
 // Entries sorted by name (upper-cased, then as stored); entries that cannot
 // be read (a dangling link) are left out.
 bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out);
+// The same entries one at a time, unsorted; null when the folder cannot be read.
+std::unique_ptr<FolderReader> readHostFolder(const std::string& path);
 
 bool createHostFolder(const std::string& path, int& error);
 bool removeHostFolder(const std::string& path, int& error);

@@ -121,7 +121,13 @@ std::vector<std::u16string> PrefixMachine::valueNames(RegRoot root, std::u16stri
 // ---------------------------------------------------------------- paths and drives
 
 std::string PrefixMachine::hostPath(std::u16string_view windowsPath) {
+  std::string snapshot;
+  if (snapshots_->hostPath(windowsPath, snapshot)) return snapshot;
   return drives_.hostPath(windowsPath);
+}
+
+std::unique_ptr<SnapshotService> PrefixMachine::snapshotService() {
+  return prefixSnapshotService(dir_, drives_.drives(), snapshots_);
 }
 
 std::u16string PrefixMachine::windowsPath(std::string_view hostPath) {
@@ -163,6 +169,11 @@ bool PrefixMachine::listFolder(std::u16string_view path, std::vector<FolderEntry
     return false;
   }
   return listHostFolder(host, out);
+}
+
+std::unique_ptr<FolderReader> PrefixMachine::readFolder(std::u16string_view path) {
+  const std::string host = hostPath(path);
+  return host.empty() ? nullptr : readHostFolder(host);
 }
 
 bool PrefixMachine::createFolder(std::u16string_view path) {

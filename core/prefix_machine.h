@@ -19,6 +19,7 @@
 #include "core/prefix_drives.h"
 #include "core/prefix_environment.h"
 #include "core/prefix_registry.h"
+#include "core/prefix_snapshots.h"
 
 namespace zq {
 
@@ -63,6 +64,7 @@ class PrefixMachine final : public Machine {
                                  std::string* error = nullptr) override;
   bool fileInfo(std::u16string_view path, FileInfo& out) override;
   bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override;
+  std::unique_ptr<FolderReader> readFolder(std::u16string_view path) override;
   bool createFolder(std::u16string_view path) override;
   bool removeFolder(std::u16string_view path) override;
   bool deleteFile(std::u16string_view path) override;
@@ -81,6 +83,7 @@ class PrefixMachine final : public Machine {
 
   bool isServiceRunning(std::u16string_view name) override;
   bool startService(std::u16string_view name) override;
+  std::unique_ptr<SnapshotService> snapshotService() override;
 
   bool openDocument(std::u16string_view target) override;
 
@@ -100,6 +103,8 @@ class PrefixMachine final : public Machine {
   std::optional<EnvironmentBlock> environment_;  // built on first use, dropped on change
   bool servicesLoaded_ = false;
   std::set<std::u16string> startedServices_;  // lower-cased names
+  // The device names of the volume snapshots present now.
+  std::shared_ptr<SnapshotDevices> snapshots_ = std::make_shared<SnapshotDevices>();
 };
 
 }  // namespace zq

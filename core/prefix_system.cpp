@@ -10,6 +10,7 @@
 #include <cstdlib>
 #include <fstream>
 
+#include "core/paths.h"
 #include "core/prefix_files.h"
 #include "core/prefix_machine.h"
 #include "core/text.h"
@@ -37,11 +38,6 @@ constexpr std::u16string_view kShellFoldersKey =
     u"Software\\Microsoft\\Windows\\CurrentVersion\\Explorer\\Shell Folders";
 constexpr const char* kServiceStateFile = "/.zq-services";
 constexpr size_t kMaxComputerName = 15;
-
-std::u16string withoutTrailingBackslash(std::u16string path) {
-  while (!path.empty() && path.back() == u'\\') path.pop_back();
-  return path;
-}
 
 std::u16string lastWindowsComponent(std::u16string_view path) {
   path = path.substr(0, path.find_last_not_of(u'\\') + 1);
@@ -276,11 +272,11 @@ const EnvironmentBlock& PrefixMachine::environment() {
   if (registry_.readString(RegRoot::LocalMachine, kUserProfileKey, u"ProfileImagePath", profile,
                            &expandable) &&
       equalsNoCase(lastWindowsComponent(env.expand(profile)), user)) {
-    env.set(u"USERPROFILE", withoutTrailingBackslash(profile), expandable);
+    env.set(u"USERPROFILE", stripTrailingBackslashes(profile), expandable);
   } else {
     std::u16string profiles =
         machineString(kProfileListKey, u"ProfilesDirectory", u"%SystemDrive%\\users");
-    env.set(u"USERPROFILE", withoutTrailingBackslash(env.expand(profiles)) + u"\\" + user, false);
+    env.set(u"USERPROFILE", stripTrailingBackslashes(env.expand(profiles)) + u"\\" + user, false);
   }
   machineValue(kProfileListKey, u"ProgramData", u"%SystemDrive%\\ProgramData", u"ProgramData");
   env.set(u"ALLUSERSPROFILE", u"%ProgramData%", true);
@@ -344,22 +340,22 @@ std::u16string PrefixMachine::environmentVariable(std::u16string_view name) {
 std::u16string PrefixMachine::specialFolder(SpecialFolder folder) {
   const EnvironmentBlock& env = environment();
   switch (folder) {
-    case SpecialFolder::Windows: return withoutTrailingBackslash(env.get(u"SystemRoot"));
+    case SpecialFolder::Windows: return stripTrailingBackslashes(env.get(u"SystemRoot"));
     case SpecialFolder::ProgramFiles: {
       std::u16string text;
       if (registry_.readString(RegRoot::LocalMachine, kWindowsKey, u"ProgramFilesDir", text) &&
           !text.empty())
-        return withoutTrailingBackslash(env.expand(text));
+        return stripTrailingBackslashes(env.expand(text));
       return u"C:\\Program Files";
     }
     case SpecialFolder::Temp: {
       for (std::u16string_view name : {u"TEMP", u"TMP"}) {
-        std::u16string text = withoutTrailingBackslash(env.get(name));
+        std::u16string text = stripTrailingBackslashes(env.get(name));
         if (!text.empty()) return text;
       }
-      return withoutTrailingBackslash(env.get(u"USERPROFILE")) + u"\\Temp";
+      return stripTrailingBackslashes(env.get(u"USERPROFILE")) + u"\\Temp";
     }
-    case SpecialFolder::Profile: return withoutTrailingBackslash(env.get(u"USERPROFILE"));
+    case SpecialFolder::Profile: return stripTrailingBackslashes(env.get(u"USERPROFILE"));
     default: break;
   }
   // "User Shell Folders" holds the truth; "Shell Folders" is a cache that a
@@ -369,11 +365,11 @@ std::u16string PrefixMachine::specialFolder(SpecialFolder folder) {
   std::u16string text;
   if (registry_.readString(RegRoot::CurrentUser, kUserShellFoldersKey, shell.valueName, text) &&
       !text.empty())
-    return withoutTrailingBackslash(env.expand(text));
+    return stripTrailingBackslashes(env.expand(text));
   if (registry_.readString(RegRoot::CurrentUser, kShellFoldersKey, shell.valueName, text) &&
       !text.empty())
-    return withoutTrailingBackslash(text);
-  return withoutTrailingBackslash(env.get(u"USERPROFILE")) + u"\\" +
+    return stripTrailingBackslashes(text);
+  return stripTrailingBackslashes(env.get(u"USERPROFILE")) + u"\\" +
          std::u16string(shell.profileDefault);
 }
 
@@ -390,14 +386,10 @@ void PrefixMachine::loadServiceState() {
 }
 
 bool PrefixMachine::saveServiceState() {
-  std::string path = dir_ + kServiceStateFile;
-  std::string temp = path + ".tmp";
-  {
-    std::ofstream out(temp, std::ios::trunc);
-    for (const std::u16string& name : startedServices_) out << wideToUtf8(name) << '\n';
-    if (!out.flush()) return false;
-  }
-  return rename(temp.c_str(), path.c_str()) == 0;
+  std::string text;
+  for (const std::u16string& name : startedServices_) text += wideToUtf8(name) + '\n';
+  std::string error;
+  return replaceHostFile(dir_ + kServiceStateFile, text, 0644, error);
 }
 
 bool PrefixMachine::isServiceRunning(std::u16string_view name) {

@@ -1,15 +1,10 @@
 #include "core/registry_hive.h"
 
-#include <fcntl.h>
-#include <sys/stat.h>
-#include <unistd.h>
-
-#include <cerrno>
 #include <chrono>
-#include <cstring>
 #include <unordered_map>
 
 #include "core/dos_time.h"
+#include "core/host_file.h"
 #include "core/registry_text.h"
 #include "core/text.h"
 
@@ -138,78 +133,9 @@ const char* headerRootPath(HiveKind kind) {
   return "";
 }
 
-std::string errnoText(int err) { return std::strerror(err); }
-
-bool readWholeFile(const std::string& path, std::string& out, std::string& error) {
-  int fd = ::open(path.c_str(), O_RDONLY | O_CLOEXEC);
-  if (fd < 0) {
-    error = path + ": cannot be read: " + errnoText(errno);
-    return false;
-  }
-  struct stat st {};
-  if (::fstat(fd, &st) == 0 && st.st_size > 0) out.reserve(static_cast<size_t>(st.st_size));
-  char buffer[65536];
-  for (;;) {
-    ssize_t n = ::read(fd, buffer, sizeof buffer);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = path + ": cannot be read: " + errnoText(errno);
-      ::close(fd);
-      return false;
-    }
-    if (n == 0) break;
-    out.append(buffer, static_cast<size_t>(n));
-  }
-  ::close(fd);
-  return true;
-}
-
-// Replaces the file in one step: a crash leaves either the old file or the
-// new one, never a half-written hive.
-bool writeFileAtomically(const std::string& path, const std::string& text, std::string& error) {
-  std::string temp = path + ".XXXXXX";
-  int fd = ::mkstemp(temp.data());
-  if (fd < 0) {
-    error = path + ": cannot be saved: " + errnoText(errno);
-    return false;
-  }
-  auto fail = [&](int err) {
-    ::close(fd);
-    ::unlink(temp.c_str());
-    error = path + ": cannot be saved: " + errnoText(err);
-    return false;
-  };
-  if (::fchmod(fd, 0600) != 0) return fail(errno);
-  size_t done = 0;
-  while (done < text.size()) {
-    ssize_t n = ::write(fd, text.data() + done, text.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) return fail(errno);
-    done += static_cast<size_t>(n);
-  }
-  if (::fsync(fd) != 0) return fail(errno);
-  if (::close(fd) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    error = path + ": cannot be saved: " + errnoText(err);
-    return false;
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    int err = errno;
-    ::unlink(temp.c_str());
-    error = path + ": cannot be saved: " + errnoText(err);
-    return false;
-  }
-  // Make the rename itself durable.
-  size_t slash = path.rfind('/');
-  std::string folder = slash == std::string::npos ? "." : (slash == 0 ? "/" : path.substr(0, slash));
-  int dirFd = ::open(folder.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
-  if (dirFd >= 0) {
-    ::fsync(dirFd);
-    ::close(dirFd);
-  }
-  return true;
-}
+// Registry files of a real prefix are a few megabytes; a file beyond this is
+// not one, and is not read into memory.
+constexpr uint64_t kMaxHiveFileBytes = 512ull << 20;
 
 }  // namespace
 
@@ -455,7 +381,7 @@ bool RegistryHive::load(const std::string& hostPath, std::string& error) {
   impl_->modified = false;
   impl_->written = false;
   std::string text;
-  if (!readWholeFile(hostPath, text, error)) {
+  if (!readHostFile(hostPath, kMaxHiveFileBytes, text, error)) {
     impl_->clearContent();
     impl_->unusable = true;
     return false;
@@ -485,7 +411,7 @@ bool RegistryHive::save(std::string& error) {
     return false;
   }
   if (!h.modified && h.written) return true;
-  if (!writeFileAtomically(h.hostPath, serialize(), error)) return false;
+  if (!replaceHostFile(h.hostPath, serialize(), 0600, error)) return false;
   h.modified = false;
   h.written = true;
   return true;

@@ -230,14 +230,11 @@ struct tsmufflz::State {
   static constexpr uint32_t kThreeHashBits = 14;
   Chain<kThreeHashBits> three;
   Chain<kLevelHashBits> level[kLevels];
-
-  // The hashes of one position's keys: three bytes, and each longer prefix
-  // that fits before the block end.
-  struct Keys {
-    uint32_t three;
-    uint32_t level[kLevels];
-    uint32_t levels;  // how many level keys fit
-  };
+  // The three-byte chain and level 0 are kept up to date at every position.
+  // The longer levels are only walked once a match of 4 or more is found, and
+  // on data with few such matches never at all, so they are brought up to
+  // date only when about to be walked: built is the first position they lack.
+  uint32_t built = 0;
 
   static uint32_t hashKey(uint64_t key, uint32_t bits) {
     return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
@@ -245,6 +242,10 @@ struct tsmufflz::State {
   static uint64_t prefix(uint64_t v, uint32_t bytes) {
     return bytes == 8 ? v : v & ((uint64_t{1} << (8 * bytes)) - 1);
   }
+  static uint32_t threeHash(uint64_t v) { return hashKey(prefix(v, 3), kThreeHashBits); }
+  static constexpr uint64_t kLevelMask[kLevels] = {0xFFFFFFFFull, 0xFFFFFFFFFFull,
+                                                    0xFFFFFFFFFFFFull, ~uint64_t{0}};
+  static uint32_t levelHash(uint64_t v, uint32_t l) { return hashKey(v & kLevelMask[l], kLevelHashBits); }
 
   // Up to eight bytes at pos, the first in the low byte, zero past the end.
   static uint64_t bytesAt(const uint8_t* input, uint32_t pos, uint32_t n) {
@@ -254,33 +255,73 @@ struct tsmufflz::State {
     return v;
   }
 
-  static Keys keysAt(const uint8_t* input, uint32_t pos, uint32_t n) {
-    const uint64_t v = bytesAt(input, pos, n);
-    Keys k{};
-    k.three = hashKey(prefix(v, 3), kThreeHashBits);
-    k.levels = 0;
-    for (uint32_t l = 0; l < kLevels && pos + kLevelKey[l] <= n; ++l, ++k.levels)
-      k.level[l] = hashKey(prefix(v, kLevelKey[l]), kLevelHashBits);
-    return k;
+  // The longer levels are cleared when first brought up to date.
+  void clear() {
+    three.clear();
+    level[0].clear();
+    built = 0;
   }
 
-  void insert(const Keys& k, uint32_t pos) {
-    three.insert(k.three, pos);
-    for (uint32_t l = 0; l < k.levels; ++l) level[l].insert(k.level[l], pos);
-  }
-
-  // Puts the positions [from, to) in their chains; the common case, where all
-  // eight bytes are there, without any per-position test.
+  // Puts the positions [from, to) in the always-kept chains (every position
+  // up to n - 4 has both keys).
   void insertRange(const uint8_t* input, uint32_t from, uint32_t to, uint32_t n) {
     const uint32_t full = n >= 8 ? std::min(to, n - 7) : from;
     uint32_t p = from;
     for (; p < full; ++p) {
       const uint64_t v = loadLittle64(input + p);
-      three.insert(hashKey(prefix(v, 3), kThreeHashBits), p);
-      for (uint32_t l = 0; l < kLevels; ++l)
-        level[l].insert(hashKey(prefix(v, kLevelKey[l]), kLevelHashBits), p);
+      three.insert(threeHash(v), p);
+      level[0].insert(levelHash(v, 0), p);
     }
-    for (; p < to; ++p) insert(keysAt(input, p, n), p);
+    for (; p < to; ++p) {
+      const uint64_t v = bytesAt(input, p, n);
+      three.insert(threeHash(v), p);
+      level[0].insert(levelHash(v, 0), p);
+    }
+  }
+
+  // The same for the positions inside a match at distance 1, which began at
+  // from - 1 (already inserted) and ends at runEnd: every byte there repeats
+  // the one before, so a position whose key lies inside the run has the key
+  // of the position just before it, which is then its chain's head. Only the
+  // positions near the run's end need their keys worked out.
+  void insertRun(const uint8_t* input, uint32_t from, uint32_t to, uint32_t runEnd, uint32_t n) {
+    const uint64_t run = input[from - 1] * 0x0101010101010101ull;
+    uint32_t p = runPart(three, 3, threeHash(run), from, to, runEnd);
+    for (; p < to; ++p) three.insert(threeHash(bytesAt(input, p, n)), p);
+    p = runPart(level[0], kLevelKey[0], levelHash(run, 0), from, to, runEnd);
+    for (; p < to; ++p) level[0].insert(levelHash(bytesAt(input, p, n), 0), p);
+  }
+  // Inserts the run's positions whose key lies in the run; returns the first
+  // position it left out.
+  template <uint32_t kHashBits>
+  static uint32_t runPart(Chain<kHashBits>& chain, uint32_t keyLen, uint32_t hash, uint32_t from,
+                          uint32_t to, uint32_t runEnd) {
+    const uint32_t stop = std::min(to, runEnd + 1 - keyLen);
+    if (stop <= from) return from;
+    for (uint32_t p = from; p < stop; ++p) chain.prev[p] = static_cast<uint16_t>(p - 1);
+    chain.head[hash] = static_cast<uint16_t>(stop - 1);
+    return stop;
+  }
+
+  // Brings the longer levels up to date for a walk at pos: all earlier
+  // positions whose key fits in the block. They are walked in turn as a match
+  // grows, so all three are brought up together, one load per position.
+  void catchUp(const uint8_t* input, uint32_t pos, uint32_t n) {
+    const uint32_t full = n >= 8 ? std::min(pos, n - 7) : 0;
+    uint32_t p = built;
+    if (p == 0)
+      for (uint32_t l = 1; l < kLevels; ++l) level[l].clear();
+    for (; p < full; ++p) {
+      const uint64_t v = loadLittle64(input + p);
+      level[1].insert(levelHash(v, 1), p);
+      level[2].insert(levelHash(v, 2), p);
+      level[3].insert(levelHash(v, 3), p);
+    }
+    for (; p < pos; ++p) {
+      const uint64_t v = bytesAt(input, p, n);
+      for (uint32_t l = 1; l < kLevels && p + kLevelKey[l] <= n; ++l) level[l].insert(levelHash(v, l), p);
+    }
+    built = pos;
   }
 };
 
@@ -293,8 +334,7 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
   // a match), and four literals take at least 8 * n bits.
   if (n <= 4 || n > kMaxBlock) return false;
   State& s = *state_;
-  s.three.clear();
-  for (auto& chain : s.level) chain.clear();
+  s.clear();
 
   const uint64_t limit = uint64_t{8} * n;
   uint64_t bits = 0;
@@ -307,11 +347,12 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
     if (pos <= lastStart) {
       const uint8_t* cur = input + pos;
       const uint32_t maxLen = std::min(kMaxMatch, n - pos);
-      const State::Keys keys = State::keysAt(input, pos, n);
+      const uint64_t here = State::bytesAt(input, pos, n);
+      const uint32_t threeHash = State::threeHash(here);
 
       uint32_t lv = 0;
       uint32_t bestPos = kNone;  // nodes at or after it cannot beat the best
-      for (uint32_t c = s.level[0].head[keys.level[0]]; c != kNone;) {
+      for (uint32_t c = s.level[0].head[State::levelHash(here, 0)]; c != kNone;) {
         if (c < bestPos && (bestLen == 0 || input[c + bestLen] == cur[bestLen])) {
           const uint32_t len = commonPrefix(cur, input + c, maxLen);
           if (len >= 4 && len > bestLen) {
@@ -322,7 +363,8 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
             while (up + 1 < State::kLevels && State::kLevelKey[up + 1] <= bestLen + 1) ++up;
             if (up != lv) {
               lv = up;
-              c = s.level[lv].head[keys.level[lv]];
+              if (s.built < pos) s.catchUp(input, pos, n);
+              c = s.level[lv].head[State::levelHash(here, lv)];
               continue;
             }
           }
@@ -332,7 +374,7 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
       if (bestLen == 0) {
         const uint32_t mask3 = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
         const uint32_t cur3 = load32(cur) & mask3;
-        for (uint32_t c = s.three.head[keys.three]; c != kNone && pos - c <= kFarLimit;
+        for (uint32_t c = s.three.head[threeHash]; c != kNone && pos - c <= kFarLimit;
              c = s.three.prev[c]) {
           if ((load32(input + c) & mask3) == cur3) {
             bestLen = 3;
@@ -342,7 +384,8 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
         }
       }
       if (bestLen != 0) bestDist = pos - bestPos;
-      s.insert(keys, pos);
+      s.three.insert(threeHash, pos);
+      s.level[0].insert(State::levelHash(here, 0), pos);
     }
 
     if (bestLen == 0) {
@@ -361,7 +404,8 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
       if (bits >= limit) return false;
       writer.put((static_cast<uint32_t>(kEnc.lenCode[bestLen]) << distBits) | distCode, tokenBits);
       const uint32_t end = std::min(pos + bestLen, lastStart + 1);
-      s.insertRange(input, pos + 1, end, n);
+      if (bestDist == 1) s.insertRun(input, pos + 1, end, pos + bestLen, n);
+      else s.insertRange(input, pos + 1, end, n);
       pos += bestLen;
     }
   }

@@ -138,7 +138,6 @@ bool toInt64(std::basic_string_view<Char> s, int64_t& out) {
 
 std::string leftPart(std::string_view s, int64_t n) { return left(s, n); }
 std::u16string leftPart(std::u16string_view s, int64_t n) { return left(s, n); }
-std::u16string wideLeft(std::u16string_view s, int64_t n) { return left(s, n); }
 
 std::string rightPart(std::string_view s, int64_t from) {
   return mid(s, from, static_cast<int64_t>(s.size()));
@@ -152,9 +151,6 @@ std::string midPart(std::string_view s, int64_t from, int64_t to) { return mid(s
 std::u16string midPart(std::u16string_view s, int64_t from, int64_t to) {
   return mid(s, from, to);
 }
-std::u16string wideMid(std::u16string_view s, int64_t from, int64_t to) {
-  return mid(s, from, to);
-}
 
 int64_t posFrom(std::string_view sub, std::string_view s, int64_t from) {
   return findFrom(sub, s, from);
@@ -162,14 +158,10 @@ int64_t posFrom(std::string_view sub, std::string_view s, int64_t from) {
 int64_t posFrom(std::u16string_view sub, std::u16string_view s, int64_t from) {
   return findFrom(sub, s, from);
 }
-int64_t widePosFrom(std::u16string_view sub, std::u16string_view s, int64_t from) {
-  return findFrom(sub, s, from);
-}
 int64_t widePos(std::u16string_view sub, std::u16string_view s) { return findFrom(sub, s, 1); }
 
 int64_t lastPos(std::string_view sub, std::string_view s) { return findLastOf(sub, s); }
 int64_t lastPos(std::u16string_view sub, std::u16string_view s) { return findLastOf(sub, s); }
-int64_t wideLastPos(std::u16string_view sub, std::u16string_view s) { return findLastOf(sub, s); }
 
 std::string replaceAll(std::string_view s, std::string_view from, std::string_view to) {
   return replaceIn(s, from, to);
@@ -192,16 +184,6 @@ std::u16string fieldAt(std::u16string_view s, int64_t n, char16_t separator) {
 std::string argumentAt(std::string_view s, int64_t n) { return argument(s, n); }
 std::u16string argumentAt(std::u16string_view s, int64_t n) { return argument(s, n); }
 
-std::u16string upperText(std::u16string_view s) { return wideUpper(s); }
-std::u16string lowerText(std::u16string_view s) { return wideLower(s); }
-
-void copyToWideArray(char16_t* array, size_t capacity, std::u16string_view s) {
-  if (capacity == 0) return;
-  const size_t count = std::min({s.size(), kWideArrayTextLimit, capacity - 1});
-  std::copy_n(s.data(), count, array);
-  array[count] = 0;
-}
-
 std::string int64ToText(int64_t v) { return std::to_string(v); }
 
 bool textToInt64(std::string_view s, int64_t& out) { return toInt64(s, out); }
@@ -216,20 +198,5 @@ int64_t textToInt64OrMinus1(std::u16string_view s) {
   return toInt64(s, v) ? v : -1;
 }
 
-int64_t minOf(int64_t a, int64_t b) { return a < b ? a : b; }
-int64_t maxOf(int64_t a, int64_t b) { return a > b ? a : b; }
-
-bool stepCounter(int64_t& counter, int64_t limit, int64_t restart) {
-  ++counter;
-  if (counter <= limit) return false;
-  counter = restart;
-  return true;
-}
-
-int64_t wholeBlockBytes(int64_t blockBits, int64_t bits) {
-  if (blockBits < 1 || bits < 1) return 0;
-  const int64_t blocks = (bits + blockBits - 1) / blockBits;
-  return blocks * blockBits / 8;
-}
 
 }  // namespace zq

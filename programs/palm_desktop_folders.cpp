@@ -4,6 +4,7 @@
 #include "core/paths.h"
 #include "core/registry_helpers.h"
 #include "core/strings.h"
+#include "core/text.h"
 
 namespace zq {
 
@@ -12,7 +13,7 @@ std::u16string palmRegistryFolder() {
 }
 
 std::u16string palmVirtualStoreFolder(std::u16string_view palmFolder) {
-  const int64_t at = widePos(u"\\program files\\", lowerText(palmFolder));
+  const int64_t at = widePos(u"\\program files\\", wideLower(palmFolder));
   const std::u16string local = localAppDataFolder();
   if (at == 0 || local.empty()) return {};
   return addBackslash(local) + u"VirtualStore\\" + wideFrom(palmFolder, at + 1);

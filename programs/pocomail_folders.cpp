@@ -23,7 +23,7 @@ std::u16string pocoDataFolder(std::u16string_view programFolder) {
   if (programFolder.empty()) return {};
   tinifile ini;
   ini.loadFile(addBackslash(programFolder) + u"pocosystem.ini");
-  const std::u16string value = lowerText(ini.readValue(u"Program", u"DataPath", u""));
+  const std::u16string value = wideLower(ini.readValue(u"Program", u"DataPath", u""));
   const std::u16string appData = appDataFolder();
   const std::u16string path =
       appData.empty() ? value

@@ -16,7 +16,10 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-d
           # window tests: a virtual display and a notification area
           xvfb xauth trayer x11-utils
           # FTP tests and the upload benchmark: a real FTP server on loopback
-          python3-pyftpdlib)
+          python3-pyftpdlib
+          # Scheduled backups are systemd user timers; the tests check them with
+          # systemd-analyze. Snapshot tests make an XFS image.
+          systemd xfsprogs)
 
 missing=()
 for p in "${packages[@]}"; do

@@ -1,22 +1,11 @@
 #include "stub/archive_opening.h"
 
-#include <unistd.h>
-
-#include <climits>
-
 #include "archive/companion.h"
 #include "core/blowfish.h"
 #include "core/system_helpers.h"
 #include "core/text.h"
 
 namespace zq {
-
-std::string runningProgramPath() {
-  char buffer[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", buffer, sizeof(buffer) - 1);
-  if (n <= 0) return {};
-  return std::string(buffer, static_cast<size_t>(n));
-}
 
 bool CarriedArchive::open(const std::string& executable, std::string& why) {
   reader_.reset();

@@ -12,9 +12,6 @@
 
 namespace zq {
 
-// The host path of the running program; empty when it cannot be told.
-std::string runningProgramPath();
-
 class CarriedArchive {
  public:
   // Chooses the body for the program at `executable` (the companion when it

@@ -11,6 +11,7 @@
 
 #include "core/console_view.h"
 #include "core/machine_choice.h"
+#include "core/host_file.h"
 #include "core/printable_text.h"
 #include "core/text.h"
 #include "stub/archive_opening.h"

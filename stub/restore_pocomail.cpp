@@ -23,7 +23,7 @@ namespace {
 bool rewritePocoIni(const std::u16string& dataFolder, const tinifile& targetSettings) {
   const std::u16string ini = dataFolder + u"poco.ini";
   const std::u16string backup = dataFolder + u"poco.bak";
-  const std::u16string fresh = dataFolder + u"poco.ini.partial";
+  const std::u16string fresh = temporaryNameIn(dataFolder);
   ttextfile in, out;
   if (!openTextFile(in, ini)) return false;
   if (!createTextFile(out, fresh)) {
@@ -33,9 +33,9 @@ bool rewritePocoIni(const std::u16string& dataFolder, const tinifile& targetSett
   bool written = true;
   std::u16string line;
   while (written && readTextLine(in, line)) {
-    const std::u16string lower = lowerText(line);
+    const std::u16string lower = wideLower(line);
     for (const PocoFolderSetting& setting : kPocoFolderSettings) {
-      if (widePos(lowerText(setting.key) + u"=", lower) != 0) {
+      if (widePos(wideLower(setting.key) + u"=", lower) != 0) {
         line = std::u16string(setting.key) + u"=" +
                targetSettings.readValue(pocoSettingSection(setting), setting.key, u"");
         break;

@@ -2,9 +2,7 @@
 
 #include <algorithm>
 #include <cmath>
-#include <cstdio>
 #include <ctime>
-#include <random>
 
 #include "archive/catalogue_names.h"
 #include "core/dos_time.h"
@@ -59,18 +57,7 @@ class SilentView : public ProgressView {
   bool cancelled() override { return false; }
 };
 
-// A name for the temporary file beside the target that nobody can foresee
-// (it is created new, never written through a link that was put there); short,
-// so that a target with a long name still gets one.
-std::u16string temporaryName(const std::u16string& folder) {
-  static std::mt19937_64 random{std::random_device{}()};
-  char name[32];
-  std::snprintf(name, sizeof name, "~zq-%016llx.zqtmp",
-                static_cast<unsigned long long>(random()));
-  return folder + utf8ToWide(name);
-}
-
-// A file temporaryName made: "~zq-" + 16 hex digits + ".zqtmp".
+// A file temporaryNameIn made: "~zq-" + 16 hex digits + ".zqtmp".
 bool isTemporaryName(std::u16string_view name) {
   if (name.size() != 26 || !name.starts_with(u"~zq-") || !name.ends_with(u".zqtmp")) return false;
   return std::all_of(name.begin() + 4, name.begin() + 20, [](char16_t c) {
@@ -188,7 +175,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     return false;
   }
   removeLeftovers(folder);
-  const std::u16string temporary = temporaryName(folder);
+  const std::u16string temporary = temporaryNameIn(folder);
   std::string error;
   std::unique_ptr<File> file =
       machine.openFile(temporary, OpenMode::CreateNew, &error);

@@ -7,6 +7,7 @@
 #include <cstdlib>
 
 #include "core/dialogs.h"
+#include "core/host_file.h"
 #include "core/machine_choice.h"
 #include "core/text.h"
 #include "stub/archive_opening.h"

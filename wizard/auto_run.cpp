@@ -10,6 +10,7 @@
 #include "collectors/aim.h"
 #include "core/console_view.h"
 #include "core/event_loop.h"
+#include "core/host_file.h"
 #include "core/machine.h"
 #include "core/machine_choice.h"
 #include "core/paths.h"
@@ -53,10 +54,7 @@ AutoRunOutcome refuse(Edition edition, ProgressView& view, std::u16string_view i
 
 // The host folder of the running program.
 std::string runningProgramFolder() {
-  char path[PATH_MAX];
-  const ssize_t n = readlink("/proc/self/exe", path, sizeof(path) - 1);
-  if (n <= 0) return {};
-  std::string text(path, static_cast<size_t>(n));
+  const std::string text = runningProgramPath();
   const size_t slash = text.rfind('/');
   return slash == std::string::npos ? std::string() : text.substr(0, slash == 0 ? 1 : slash);
 }
@@ -121,6 +119,9 @@ bool installedSetup(AutoRunSetup& setup, std::string& problem) {
   setup.edition = builtEdition();
   setup.stubPath = folder + "/stub.dat";
   setup.programFolder = currentMachine().windowsPath(folder);
+  setup.schedule.scheduler = userTaskScheduler();
+  setup.schedule.edition = setup.edition;
+  setup.schedule.program.program = runningProgramPath();
   if (isHostFile(setup.stubPath)) return true;
   problem = "the restore program \"" + setup.stubPath + "\" is missing; it must lie beside the program";
   return false;

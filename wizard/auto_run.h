@@ -19,6 +19,7 @@
 #include "core/progress_view.h"
 #include "delivery/ftp_upload.h"
 #include "selection/result_tree.h"
+#include "wizard/scheduled_task.h"
 #include "wizard/settings.h"
 
 namespace zq {
@@ -66,6 +67,8 @@ struct AutoRunSetup {
   int64_t companionThreshold = 0;
   // The collectors this build has, by catalogue row.
   CollectorTable collectors = programCollectors();
+  // The scheduled task that interactive runs renew or delete.
+  ScheduleUpdate schedule;
   // How long an FTP wait may last; zero: the standard three minutes.
   std::chrono::milliseconds ftpTimeLimit{0};
 };
@@ -87,8 +90,8 @@ struct RunHooks {
   // Called when the run starts: saves the settings the run works with.
   std::function<void()> saveSettings;
   // Called after a collection that succeeded in an interactive run: renews
-  // or removes the scheduled task.
-  std::function<void()> updateSchedule;
+  // or removes the scheduled task and notes it in the run log.
+  std::function<void(RunLog&)> updateSchedule;
   // The disc destination's step (discBurnStep); without it a disc run is
   // refused as one without a writer.
   BurnStep burnArchive;
@@ -112,8 +115,10 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view);
 std::string programHostFolder();
 
 // The setup of the installed program on the current machine: this build's
-// edition, "stub.dat" beside the running program, the program's folder.
-// False, with the reason, when "stub.dat" is missing.
+// edition, "stub.dat" beside the running program, the program's folder, the
+// user's task scheduler starting this program file (the caller names the
+// machine folder it is to work on). False, with the reason, when "stub.dat"
+// is missing.
 bool installedSetup(AutoRunSetup& setup, std::string& problem);
 
 // The program's "-auto" start: opens the chosen machine, finds "stub.dat"

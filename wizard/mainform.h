@@ -211,7 +211,7 @@ class Tmainform : public Fl_Double_Window, public ProgressView {
   // The long work (mainform_run.cpp), started by posted calls.
   void startSearch();
   void startBackup();
-  void updateSchedule();
+  void updateSchedule(RunLog& log);
 
   // Settings and controls (mainform_settings.cpp).
   void controlsFromSettings();

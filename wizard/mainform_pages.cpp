@@ -140,10 +140,10 @@ void Tmainform::buildWelcomePage() {
 void Tmainform::buildProgramsPage() {
   beginPage(Page::Programs);
   Label2 = title(kTop, u"Program and File Selection");
-  programsArea = makeProgramsArea(kLeft, kTop + 32, kWidth, 190, settings_, edition_);
+  programsArea =
+      makeProgramsArea(kLeft, kTop + 32, kWidth, kFootY - kTop - 40, settings_, edition_);
   programsArea->end();
-  manualArea = makeManualArea(kLeft, kTop + 230, kWidth, kFootY - kTop - 238, settings_, edition_);
-  manualArea->end();
+  manualArea = &programsArea->manualArea();
   Label1 = foot(u"Click 'Next' to continue.");
   pages[pageIndex(Page::Programs)]->end();
 }

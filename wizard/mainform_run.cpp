@@ -106,7 +106,7 @@ void Tmainform::startBackup() {
   RunHooks hooks;
   hooks.automatedRun = automatedRun_;
   hooks.saveSettings = [this] { saveSettings(); };
-  hooks.updateSchedule = [this] { updateSchedule(); };
+  hooks.updateSchedule = [this](RunLog& log) { updateSchedule(log); };
   // The writer and speed as the disc page shows them now.
   storeBurner();
   if (burner_ && !settings_.burnDevice.empty()) {
@@ -139,9 +139,9 @@ void Tmainform::endOfRun() {
 }
 
 // The scheduled task follows the schedule check box after an interactive run.
-// The work item itself is kept by the schedule module; until it is there,
-// nothing is registered.
-void Tmainform::updateSchedule() {}
+void Tmainform::updateSchedule(RunLog& log) {
+  updateScheduledTask(setup_.schedule, settings_, log);
+}
 
 // ---------------------------------------------------------------- tray and folders
 

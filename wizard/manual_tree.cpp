@@ -24,10 +24,19 @@ std::u16string driveText(const DriveInfo& drive) {
   }
 }
 
-// Folders first, then files, each by name without regard to case.
-bool listedBefore(const FolderEntry& a, const FolderEntry& b) {
-  if (a.info.isFolder != b.info.isFolder) return a.info.isFolder;
-  return comparablePath(a.name) < comparablePath(b.name);
+// Folders first, then files, each by name without regard to case (the
+// lower-cased names made once, not at every comparison).
+void sortForListing(std::vector<FolderEntry>& entries) {
+  std::vector<std::pair<std::u16string, size_t>> keys;
+  keys.reserve(entries.size());
+  for (size_t i = 0; i < entries.size(); ++i) {
+    keys.emplace_back((entries[i].info.isFolder ? u"0" : u"1") + comparablePath(entries[i].name), i);
+  }
+  std::sort(keys.begin(), keys.end());
+  std::vector<FolderEntry> sorted;
+  sorted.reserve(entries.size());
+  for (const auto& key : keys) sorted.push_back(std::move(entries[key.second]));
+  entries = std::move(sorted);
 }
 
 }  // namespace
@@ -110,8 +119,7 @@ void ManualTree::startLoading(NodeId folder) {
   }
   Pending p;
   p.folder = folder;
-  currentMachine().listFolder(paths_[folder], p.entries);
-  std::sort(p.entries.begin(), p.entries.end(), listedBefore);
+  p.reader = currentMachine().readFolder(paths_[folder]);
   pending_.push_back(std::move(p));
   // The first slice at once, so a small folder opens in one go.
   if (addSlice(kSlice)) Fl::add_timeout(kSliceDelay, sliceTimer, this);
@@ -121,6 +129,18 @@ void ManualTree::startLoading(NodeId folder) {
 bool ManualTree::addSlice(size_t count) {
   if (pending_.empty()) return false;
   Pending& p = pending_.front();
+  if (p.reader) {
+    FolderEntry entry;
+    for (size_t n = 0; n < count; ++n) {
+      if (!p.reader->next(entry)) {
+        p.reader.reset();
+        sortForListing(p.entries);
+        break;
+      }
+      p.entries.push_back(std::move(entry));
+    }
+    if (p.reader) return true;
+  }
   CheckTreeModel& model = tree_.model();
   const std::u16string folder = addBackslash(paths_[p.folder]);
   const size_t end = std::min(p.entries.size(), p.next + count);

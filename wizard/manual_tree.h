@@ -1,14 +1,16 @@
 // The manual selection tree (`manualselection`): the computer's drives at
 // the top (no check box), below them folders and files, hidden ones too,
 // each with a three-state check box that follows its folder and children.
-// A folder's content is read when it is opened and added in slices between
-// turns of the event loop, so a folder of tens of thousands of entries
-// never stops the window. The ticks are the manual selection it is bound to.
+// A folder's content is read when it is opened, in slices between turns of
+// the event loop (first read, then added to the tree), so a folder of tens
+// of thousands of entries never stops the window. The ticks are the manual
+// selection it is bound to.
 #pragma once
 
 #include <FL/Fl_Group.H>
 
 #include <functional>
+#include <memory>
 #include <string>
 #include <vector>
 
@@ -21,7 +23,7 @@ namespace zq {
 
 class ManualTree : public Fl_Group {
  public:
-  // Entries added per turn of the event loop while a folder is read.
+  // Entries read, or added, per turn of the event loop.
   static constexpr size_t kSlice = 500;
 
   ManualTree(int x, int y, int w, int h, ManualSelection& selection, FileIcons& icons);
@@ -48,14 +50,16 @@ class ManualTree : public Fl_Group {
  private:
   struct Pending {
     NodeId folder = kNoNode;
+    std::unique_ptr<FolderReader> reader;  // null once everything is read
     std::vector<FolderEntry> entries;
-    size_t next = 0;
+    size_t next = 0;  // the next entry to add to the tree
   };
 
   NodeId addNode(NodeId parent, std::u16string path, std::u16string text, bool folder,
                  int icon, CheckBox box);
   void startLoading(NodeId folder);
-  // Adds up to `count` entries of the first pending folder; true when more remain.
+  // Reads or adds up to `count` entries of the first pending folder; true
+  // when work remains.
   bool addSlice(size_t count);
   void finishAll();
   void boxClicked(NodeId id, Tick tick);

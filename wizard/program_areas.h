@@ -1,5 +1,6 @@
 // The parts of the wizard's pages that other widget classes fill: the
-// program and file-type choice, the manual selection and the search result.
+// program and file-type choice with the manual selection, and the search
+// result.
 // The form creates each through its factory function below (one place to
 // plug in a richer widget) and talks to it only through these interfaces.
 #pragma once
@@ -11,6 +12,8 @@
 #include "wizard/settings.h"
 
 namespace zq {
+
+class ManualArea;
 
 // The program page's choice of catalogue rows and file types.
 class ProgramsArea : public Fl_Group {
@@ -24,6 +27,8 @@ class ProgramsArea : public Fl_Group {
   virtual void chooseProgramsDialog() {}
   // The page's part of refreshControls.
   virtual void refresh() {}
+  // The manual selection, shown in this area's right-hand pane.
+  virtual ManualArea& manualArea() = 0;
 };
 
 // The manual selection of files and folders.
@@ -47,7 +52,6 @@ class SearchResultArea : public Fl_Group {
 // form's mirror of its choices (it outlives the widgets); an area may work on
 // it directly, load() and store() are then its moments to catch up.
 ProgramsArea* makeProgramsArea(int x, int y, int w, int h, Settings& settings, Edition edition);
-ManualArea* makeManualArea(int x, int y, int w, int h, Settings& settings, Edition edition);
 SearchResultArea* makeSearchResultArea(int x, int y, int w, int h, Edition edition);
 
 }  // namespace zq

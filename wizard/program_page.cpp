@@ -9,20 +9,31 @@
 namespace zq {
 namespace {
 
-constexpr int kListWidth = 190;
+constexpr int kListWidth = 200;
 constexpr int kButtonHeight = 24;
 constexpr int kGap = 8;
 constexpr int kDescriptionHeight = 64;
 
 }  // namespace
 
-ManualSelectionArea::ManualSelectionArea(int x, int y, int w, int h, ManualSelection& selection,
-                                         FileIcons& icons)
-    : Fl_Group(x, y, w, h),
-      tree_(x, y, w, h, selection, icons),
+ManualSelectionArea::ManualSelectionArea(int x, int y, int w, int h, FileIcons& icons)
+    : ManualArea(x, y, w, h),
+      tree_(x, y, w, h, selection_, icons),
       warning_(x, y + 4, w, h - 4, wideToUtf8(kManualWarningText).c_str()) {
   end();
   resizable(tree_);
+}
+
+void ManualSelectionArea::load(const Settings& settings) {
+  enabled_ = settings.manualSelectionEnabled;
+  selection_ = settings.manualSelection;
+  tree_.selectionChanged();
+  showTree(enabled_);
+}
+
+void ManualSelectionArea::store(Settings& settings) const {
+  settings.manualSelectionEnabled = enabled_;
+  settings.manualSelection = selection_;
 }
 
 void ManualSelectionArea::showTree(bool tree) {
@@ -36,7 +47,8 @@ void ManualSelectionArea::showTree(bool tree) {
 }
 
 ProgramPage::ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons& icons)
-    : Fl_Group(x, y, w, h),
+    : ProgramsArea(x, y, w, h),
+      checkedTypes_(initialFileTypeChecks()),
       icons_(icons),
       edition_(edition),
       programslist_(x, y, kListWidth, h - kButtonHeight - kGap),
@@ -45,10 +57,8 @@ ProgramPage::ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons&
       filetypeslabel_(x + kListWidth + kGap, y, w - kListWidth - kGap, kDescriptionHeight),
       filetypeslist_(x + kListWidth + kGap, y + kDescriptionHeight, w - kListWidth - kGap,
                      h - kDescriptionHeight),
-      manualArea_(x + kListWidth + kGap, y, w - kListWidth - kGap, h,
-                  settings_.manualSelection, icons) {
+      manualArea_(x + kListWidth + kGap, y, w - kListWidth - kGap, h, icons) {
   end();
-  settings_.checkedTypes = initialFileTypeChecks();
   programslist_.setTreeLines(false);
   programslist_.setIcons(&catalogueIconImages());
   programslist_.onSelect = [this](NodeId id) {
@@ -65,7 +75,7 @@ ProgramPage::ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons&
   filetypeslist_.onCheck = [this](NodeId id, Tick tick) {
     filetypeslist_.model().node(id).tick = tick;
     if (currentEntry_ < 0) return;
-    std::vector<bool>& flags = settings_.checkedTypes[currentEntry_];
+    std::vector<bool>& flags = checkedTypes_[currentEntry_];
     const size_t row = filetypeslist_.model().node(id).data;
     if (flags.size() <= row) flags.resize(fileTypesOf(currentEntry_).size(), false);
     flags[row] = tick == Tick::On;
@@ -77,20 +87,26 @@ ProgramPage::ProgramPage(int x, int y, int w, int h, Edition edition, FileIcons&
 }
 
 void ProgramPage::load(const Settings& settings) {
-  settings_.selection = settings.selection;
-  settings_.checkedTypes = settings.checkedTypes;
-  settings_.manualSelectionEnabled = settings.manualSelectionEnabled;
-  settings_.manualSelection = settings.manualSelection;
-  manualArea_.manualselection().selectionChanged();
+  selection_ = settings.selection;
+  checkedTypes_ = settings.checkedTypes;
   clearFileTypes();
   rebuildProgramList();
 }
 
 void ProgramPage::store(Settings& settings) const {
-  settings.selection = settings_.selection;
-  settings.checkedTypes = settings_.checkedTypes;
-  settings.manualSelectionEnabled = settings_.manualSelectionEnabled;
-  settings.manualSelection = settings_.manualSelection;
+  settings.selection = selection_;
+  settings.checkedTypes = checkedTypes_;
+}
+
+void ProgramPage::refresh() {
+  // Nothing chosen, or the manual row focused: no file types to show.
+  const NodeId focused = programslist_.selected();
+  if (selectionCount(selection_) == 0 || programslist_.model().rowOf(focused) == 0) {
+    filetypeslabel_.copy_label("");
+    clearFileTypes();
+  } else if (focused == kNoNode) {
+    programslist_.select(programslist_.model().rows()[0]);
+  }
 }
 
 void ProgramPage::layoutPane(bool withDescription) {
@@ -104,7 +120,7 @@ void ProgramPage::rebuildProgramList() {
   model.clear();
   const NodeId manualRow = model.add(CheckTreeModel::root(), wideToUtf8(kManualRowText));
   for (size_t i = 0; i < kCatalogueSize; ++i) {
-    if (settings_.selection[i]) {
+    if (selection_[i]) {
       model.add(CheckTreeModel::root(), std::string(programCatalogue()[i].name),
                 static_cast<int>(i));
     }
@@ -133,18 +149,17 @@ Tselectprogramsform& ProgramPage::dialog() {
 
 void ProgramPage::addremoveprogramsClick() {
   Tselectprogramsform& form = dialog();
-  form.setSelection(settings_.selection);
+  form.setSelection(selection_);
   if (form.runModal(window())) {
-    settings_.selection = form.checkedRows();
+    selection_ = form.checkedRows();
     clearFileTypes();
     rebuildProgramList();
   }
-  if (onPageStateChanged) onPageStateChanged();
 }
 
 void ProgramPage::programslistChange(int row) {
   if (row < 0) return;
-  const ProgramPane pane = paneForRow(settings_.selection, row, settings_.manualSelectionEnabled);
+  const ProgramPane pane = paneForRow(selection_, row, manualArea_.enabled());
   if (row == 0) {
     filetypeslist_.hide();
     filetypeslabel_.hide();
@@ -172,7 +187,7 @@ void ProgramPage::programslistChange(int row) {
 void ProgramPage::showFileTypes(int entry) {
   clearFileTypes();
   const auto types = fileTypesOf(entry);
-  const std::vector<bool>& flags = settings_.checkedTypes[entry];
+  const std::vector<bool>& flags = checkedTypes_[entry];
   CheckTreeModel& model = filetypeslist_.model();
   for (size_t i = 0; i < types.size(); ++i) {
     const bool ticked = i < flags.size() && flags[i];
@@ -185,14 +200,8 @@ void ProgramPage::showFileTypes(int entry) {
 }
 
 void ProgramPage::manualselectwarninglabelClick() {
-  settings_.manualSelectionEnabled = true;
+  manualArea_.enable();
   programslistChange(0);
-}
-
-void ProgramPage::entered() {
-  if (selectionCount(settings_.selection) == 0 && settings_.manualSelection.checkedItems().empty()) {
-    addremoveprogramsClick();
-  }
 }
 
 int ProgramPage::extensionIconIndex(std::u16string_view pattern) {

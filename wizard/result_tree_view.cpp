@@ -23,7 +23,7 @@ SearchNode* searchNodeOf(const CheckNode& n) {
 }  // namespace
 
 ResultTreeView::ResultTreeView(int x, int y, int w, int h, FileIcons& icons)
-    : Fl_Group(x, y, w, h), icons_(icons), tree_(x, y, w, h) {
+    : SearchResultArea(x, y, w, h), icons_(icons), tree_(x, y, w, h) {
   end();
   resizable(tree_);
   tree_.setIcons(&icons_.images());

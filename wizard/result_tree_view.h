@@ -5,20 +5,19 @@
 // ticked), and the user's ticks go into the model directly.
 #pragma once
 
-#include <FL/Fl_Group.H>
-
 #include "selection/result_tree.h"
 #include "ui/check_tree.h"
 #include "ui/icon_images.h"
+#include "wizard/program_areas.h"
 
 namespace zq {
 
-class ResultTreeView : public Fl_Group {
+class ResultTreeView : public SearchResultArea {
  public:
   ResultTreeView(int x, int y, int w, int h, FileIcons& icons);
 
   // Shows a search's result (the drives open, as the search leaves them).
-  void showTree(ResultTree& tree);
+  void showTree(ResultTree& tree) override;
   CheckTree& tree() { return tree_; }
   // The row of a model node (kNoNode when it is not in the view).
   NodeId nodeOf(const SearchNode& node) const;

@@ -40,6 +40,7 @@ int windowMain(std::string_view machineOption, bool automatedStart) {
     std::fprintf(stderr, "zarvoquilloprime: %s\n", problem.c_str());
     return 1;
   }
+  setup.schedule.program.machineFolder = choice.folder;
 
   look::applyLook();
   setCurrentEventLoop(std::make_unique<FltkEventLoop>());

@@ -221,7 +221,7 @@ TEST_F(BackupRunTest, CancelLeavesNothingNew) {
   j.selection[kMyDocuments] = j.selection[kOutlook] = true;
   j.collectors = {storing("Outlook", big),
                   {"My Documents", [&](Entries&) { return later = true; }}};
-  j.updateSchedule = [&] { scheduled = true; };
+  j.updateSchedule = [&](RunLog&) { scheduled = true; };
   RecordingView view;
   view.cancelWhen = [](const RecordingView& v) { return v.pumps >= 2; };  // after a chunk
   const BackupResult r = runBackup(j, view);
@@ -549,7 +549,7 @@ TEST_F(BackupRunTest, EndOfRunFollowsHowItWasStarted) {
     int saved = 0;
     bool scheduled = false;
     j.saveSettings = [&] { ++saved; };
-    j.updateSchedule = [&] { scheduled = true; };
+    j.updateSchedule = [&](RunLog&) { scheduled = true; };
     const BackupResult r = runBackup(j, view_);
     EXPECT_EQ(r.closeProgram, c.closes);
     EXPECT_EQ(scheduled, c.schedules);

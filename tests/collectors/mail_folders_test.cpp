@@ -36,7 +36,7 @@ std::vector<std::string> storedLines(const RecordingEntries& entries) {
   std::vector<std::string> lines;
   for (const auto& s : entries.stored) {
     lines.push_back(s.programName + " | " + s.tag + " | " + wideToUtf8(s.relativeFolder) + " | " +
-                    wideToUtf8(lowerText(s.path)));
+                    wideToUtf8(wideLower(s.path)));
   }
   std::sort(lines.begin(), lines.end());
   return lines;

@@ -16,6 +16,9 @@ TEST(Paths, TrailingSeparators) {
   EXPECT_EQ(removeBackslash(u"C:\\x\\"), u"C:\\x");
   EXPECT_EQ(removeBackslash(u"C:\\x\\\\"), u"C:\\x\\");  // only one comes off
   EXPECT_EQ(removeBackslash(u""), u"");
+  EXPECT_EQ(stripTrailingBackslashes(u"C:\\x\\\\"), u"C:\\x");  // all of them
+  EXPECT_EQ(stripTrailingBackslashes(u"C:\\x"), u"C:\\x");
+  EXPECT_EQ(stripTrailingBackslashes(u"\\\\"), u"");
   EXPECT_EQ(addSlash(u"/pub"), u"/pub/");
   EXPECT_EQ(addSlash(u"/pub/"), u"/pub/");
   EXPECT_EQ(addSlash(u""), u"");

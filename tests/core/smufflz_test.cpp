@@ -314,6 +314,34 @@ TEST(Smufflz, GoldenStreams) {
   }
 }
 
+// The coder's output is part of the archive format: these digests were taken
+// from the coder as first shipped and must never change, whatever is done to
+// make it faster. Each covers every size below for one kind of data.
+TEST(Smufflz, OutputDigestsNeverChange) {
+  struct Case {
+    Kind kind;
+    uint64_t digest;
+  } cases[] = {
+      {Kind::Text, 0x6ac332ad8be0bd33},      {Kind::Binary, 0xbf2a3bd80ff34727},
+      {Kind::Random, 0xf6fbf6fe9488b4be},    {Kind::Zeros, 0x1b6beef6e4259dbc},
+      {Kind::Runs, 0x53f9a4ea31579404},      {Kind::FewSymbols, 0xf60e342b6600afd2},
+      {Kind::HighBytes, 0xdf4ca76d34187e9a}, {Kind::Phrases, 0xebbe0846a9ba4420},
+  };
+  tsmufflz codec;
+  for (const Case& k : cases) {
+    uint64_t h = 0xCBF29CE484222325ull;  // FNV-1a over result, size and stream of each block
+    auto mix = [&h](uint8_t b) { h = (h ^ b) * 0x100000001B3ull; };
+    for (size_t n : {size_t{0}, size_t{1}, size_t{5}, size_t{300}, size_t{4097}, size_t{65535}, size_t{65536}}) {
+      Compressed c = compress(codec, makeData(k.kind, n, uint32_t(7 + n)));
+      mix(c.ok);
+      for (int i = 0; i < 4; ++i) mix(uint8_t(c.size >> (8 * i)));
+      if (c.ok)  // a failed block's output is unusable and not part of the contract
+        for (uint8_t b : c.stream) mix(b);
+    }
+    EXPECT_EQ(h, k.digest) << "kind " << int(k.kind) << std::hex << ": 0x" << h;
+  }
+}
+
 TEST(Smufflz, BlocksThatCannotShrinkFail) {
   struct Case {
     const char* name;

@@ -28,9 +28,8 @@ TEST(Strings, PartsCountFromOneAndClampToTheText) {
   EXPECT_EQ(leftPart("abc", 0 - 1), "");
   EXPECT_EQ(rightPart("abcdef", 3), "cdef");
   EXPECT_EQ(rightPart("abcdef", 7), "");
-  EXPECT_EQ(wideLeft(u"äbc", 1), u"ä");
   EXPECT_EQ(wideFrom(u"äbc", 2), u"bc");
-  EXPECT_EQ(wideMid(u"C:\\x\\y", 4, 4), u"x");
+  EXPECT_EQ(midPart(u"C:\\x\\y", 4, 4), u"x");
 }
 
 TEST(Strings, PositionsAreOneBasedAndZeroMeansNotFound) {
@@ -53,8 +52,8 @@ TEST(Strings, PositionsAreOneBasedAndZeroMeansNotFound) {
     EXPECT_EQ(lastPos(std::string(c.sub), std::string(c.s)), c.last);
     const std::u16string wsub(c.sub, c.sub + std::char_traits<char>::length(c.sub));
     const std::u16string ws(c.s, c.s + std::char_traits<char>::length(c.s));
-    EXPECT_EQ(widePosFrom(wsub, ws, c.from), c.pos);
-    EXPECT_EQ(wideLastPos(wsub, ws), c.last);
+    EXPECT_EQ(posFrom(wsub, ws, c.from), c.pos);
+    EXPECT_EQ(lastPos(wsub, ws), c.last);
   }
   EXPECT_EQ(widePos(u"\\", u"C:\\a\\b"), 3);
 }
@@ -131,26 +130,6 @@ TEST(Strings, ArgumentAtHonoursQuotes) {
   for (const Case& c : cases) EXPECT_EQ(argumentAt(std::string(c.s), c.n), c.arg) << c.s;
 }
 
-TEST(Strings, CaseFollowsTheCharacterTables) {
-  EXPECT_EQ(upperText(u"straße émile"), u"STRAßE ÉMILE");
-  EXPECT_EQ(lowerText(u"ÄÖÜ ABC"), u"äöü abc");
-}
-
-TEST(Strings, CopyToWideArrayCutsAt520Units) {
-  char16_t array[1024];
-  std::fill(std::begin(array), std::end(array), u'#');
-  const std::u16string longPath(600, u'p');
-  copyToWideArray(array, longPath);
-  EXPECT_EQ(std::u16string(array), std::u16string(520, u'p'));
-
-  copyToWideArray(array, u"C:\\short");
-  EXPECT_EQ(std::u16string(array), u"C:\\short");
-
-  char16_t tiny[4];
-  copyToWideArray(tiny, u"abcdef");
-  EXPECT_EQ(std::u16string(tiny), u"abc");
-}
-
 TEST(Strings, TextToInt64AcceptsOnlyWholeIntegers) {
   struct Case {
     const char* s;
@@ -185,26 +164,6 @@ TEST(Strings, TextToInt64AcceptsOnlyWholeIntegers) {
   EXPECT_TRUE(textToInt64(u"4294967296", v));
   EXPECT_EQ(v, 4294967296LL);
   EXPECT_EQ(int64ToText(-4294967296LL), "-4294967296");
-}
-
-TEST(Strings, SmallNumberHelpers) {
-  EXPECT_EQ(minOf(-1, 5), -1);
-  EXPECT_EQ(maxOf(int64_t(1) << 40, 5), int64_t(1) << 40);
-
-  int64_t counter = 2;
-  EXPECT_FALSE(stepCounter(counter, 3, 0));
-  EXPECT_EQ(counter, 3);
-  EXPECT_TRUE(stepCounter(counter, 3, 0));
-  EXPECT_EQ(counter, 0);
-
-  struct Case {
-    int64_t blockBits, bits, bytes;
-  };
-  const std::vector<Case> cases = {
-      {64, 1, 8}, {64, 64, 8}, {64, 65, 16}, {64, 0, 0}, {8, 9, 2}, {0, 8, 0},
-  };
-  for (const Case& c : cases)
-    EXPECT_EQ(wholeBlockBytes(c.blockBits, c.bits), c.bytes) << c.blockBits << "/" << c.bits;
 }
 
 }  // namespace

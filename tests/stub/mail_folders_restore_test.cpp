@@ -86,10 +86,10 @@ void installPocoMail() {
 class LockedFolder : public MachineWrapper {
  public:
   LockedFolder(Machine& target, std::u16string folder)
-      : MachineWrapper(target), folder_(lowerText(folder)) {}
+      : MachineWrapper(target), folder_(wideLower(folder)) {}
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
-    if (mode != OpenMode::Read && lowerText(path).starts_with(folder_)) {
+    if (mode != OpenMode::Read && wideLower(path).starts_with(folder_)) {
       if (error != nullptr) *error = "the file is in use";
       return nullptr;
     }
@@ -255,20 +255,22 @@ class PocoIniTrouble : public MachineWrapper {
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
     auto file = MachineWrapper::openFile(path, mode, error);
-    if (!file || fault_ != Fault::Write || mode == OpenMode::Read) return file;
-    // The restore writes the archive's poco.ini under a name of its own and
-    // renames it; only the text written after it is refused.
-    if (!path.ends_with(u"poco.ini") && !isNew(path)) return file;
+    // The restore writes the archive's poco.ini to a new temporary file and
+    // renames it; the new text is then written to a temporary file of its own
+    // (opened for writing, not created new), and only that is refused.
+    if (!file || mode != OpenMode::Write || !path.ends_with(u".zqtmp")) return file;
+    newText_ = path;
+    if (fault_ != Fault::Write) return file;
     return std::make_unique<Full>(std::move(file));
   }
   bool moveFile(std::u16string_view from, std::u16string_view to) override {
-    if (fault_ == Fault::Rename && isNew(from)) return false;
+    if (fault_ == Fault::Rename && from == newText_) return false;
     return MachineWrapper::moveFile(from, to);
   }
 
  private:
-  static bool isNew(std::u16string_view path) { return path.ends_with(u"poco.ini.partial"); }
   Fault fault_;
+  std::u16string newText_;
 };
 
 // The restored poco.ini gets the target's folders; a disk that cannot take
@@ -299,7 +301,9 @@ TEST(PocoMailRestore, TheNewSettingsLandWholeOrNotAtAll) {
     EXPECT_EQ(run.restored, c.restored);
     EXPECT_EQ(target.content(u"D:\\Poco Data\\poco.ini"), c.ini);
     EXPECT_EQ(target.content(u"D:\\Poco Data\\poco.bak"), c.bak);
-    EXPECT_EQ(target.content(u"D:\\Poco Data\\poco.ini.partial"), "<missing>");
+    for (const auto& path : stubtest::filesBelow(target.dir().path())) {
+      EXPECT_EQ(path.find(".zqtmp"), std::string::npos) << path;  // no temporary file remains
+    }
   }
 }
 

@@ -18,6 +18,7 @@
 #include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
 #include "wizard/build_edition.h"
+#include "wizard/systemd_timers.h"
 
 namespace zq {
 namespace {
@@ -335,11 +336,21 @@ TEST_F(AutoRunTest, ProgramRunsUnattended) {
   Settings saved = documentsToBackups();
   saved.dateStamp = false;
   saved.encrypt = false;
+  saved.scheduleBackup = true;
+  saved.schedule = saved.when = saved.hour = saved.minute = saved.ampm = 1;
   ASSERT_TRUE(saveSettings(saved, edition));
+  // The timer an interactive run left: a scheduled run leaves it as it is.
+  const std::string config = scratch_.sub("config");
+  const std::string timer = config + "/systemd/user/" +
+                            systemdEscape(wideToUtf8(applicationTitle(edition))) + ".timer";
+  testing::writeHost(timer, "as it was");
 
   // Without a display the program runs in the terminal.
-  const ProgramRun run = runProgram({kWizard, "-Auto", "--machine", prefix_}, {"DISPLAY"});
+  const ProgramRun run = runProgram({kWizard, "-Auto", "--machine", prefix_},
+                                    {"DISPLAY", "XDG_CONFIG_HOME=" + config});
   ASSERT_EQ(run.exitCode, 0) << run.out << run.err;
+  EXPECT_EQ(readHost(timer), "as it was");
+  EXPECT_EQ(std::distance(fs::recursive_directory_iterator(config), {}), 3);
   const std::string done = backup ? "The backup was created successfully!\n"
                                   : "The transfer archive was created successfully!\n";
   const std::string where = backup

@@ -9,6 +9,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <set>
 #include <fstream>
 #include <iterator>
 
@@ -21,10 +22,13 @@
 #include "testing/run_program.h"
 #include "tests/archive/backup_test_support.h"
 #include "tests/delivery/disc_image.h"
+#include "tests/wizard/check_tree_clicks.h"
 #include "ui/fltk_dialogs.h"
 #include "ui/fltk_event_loop.h"
 #include "ui/folder_tree.h"
 #include "wizard/build_edition.h"
+#include "wizard/program_page.h"
+#include "wizard/result_tree_view.h"
 
 namespace zq {
 namespace {
@@ -365,6 +369,8 @@ TEST_F(MainformTest, ReadyPageWarnsAndShowsThePageToMend) {
   };
   for (const Case& c : cases) {
     SCOPED_TRACE(c.what);
+    // With nothing chosen the program page offers the selection dialog.
+    gui::DialogAnswer choose("Select Programs", "Cancel");
     saveDocumentsChoice(c.edition, [](Settings& s) { s.destinationPath = u"C:\\Backups"; });
     if (c.change) {
       Settings s;
@@ -556,6 +562,129 @@ TEST_F(MainformSearchTest, SearchesBeforeTheRun) {
   }
 }
 
+// The whole road in both editions: a file ticked by hand in the manual
+// tree, a file-type group searched, one found file unticked; the archive
+// holds exactly the ticked files.
+TEST_F(MainformSearchTest, TheArchiveHoldsExactlyWhatWasTicked) {
+  using zq::testing::clickRow;
+  using zq::testing::openPath;
+  using zq::testing::RowPart;
+  for (Edition edition : {Edition::Transfer, Edition::Backup}) {
+    SCOPED_TRACE(editionName(edition));
+    saveDocumentsChoice(edition, [](Settings& s) {
+      s.selection = {};
+      s.selection[row("Word")] = true;
+      s.manualSelectionEnabled = true;
+      s.destinationPath = u"C:\\Backups";
+    });
+    auto form = openForm(edition);
+    walkTo(*form, Page::Programs);
+    auto& page = *static_cast<ProgramPage*>(form->programsArea);
+    ManualTree& manual = page.manualSelectionArea().manualselection();
+    ASSERT_TRUE(manual.visible());
+    const NodeId song =
+        openPath(manual.tree(), {"Local Disk (C:)", "users", "alice", "Music", "Evening Song.mp3"});
+    ASSERT_NE(song, kNoNode);
+    clickRow(manual.tree(), song, RowPart::Box);
+    gui::saveScreenshot(form.get(), "wizard-" + editionName(edition) + "-2-programs-manual");
+    clickRow(page.programslist(), page.programslist().model().rows()[1]);
+    gui::saveScreenshot(form.get(), "wizard-" + editionName(edition) + "-2-programs-file-types");
+
+    walkTo(*form, Page::Ready);
+    gui::click(form->specifyfiles);
+    gui::click(form->next);
+    ASSERT_TRUE(gui::waitUntil([&] { return form->Label17->visible(); }));
+    CheckTree& found = static_cast<ResultTreeView*>(form->treeview)->tree();
+    const NodeId minutes = openPath(found, {"C:\\", "users", "alice", "Desktop", "Minutes.doc"});
+    ASSERT_NE(minutes, kNoNode);
+    clickRow(found, minutes, RowPart::Box);
+    gui::saveScreenshot(form.get(), "wizard-" + editionName(edition) + "-6-search-results");
+    // What must be stored: the ticked files of the result, and the song.
+    std::multiset<std::u16string> ticked = {u"Evening Song.mp3"};
+    for (NodeId id = 1; static_cast<size_t>(id) < 100000 && found.model().valid(id); ++id) {
+      const CheckNode& n = found.model().node(id);
+      if (n.children.empty() && n.tick == Tick::On) ticked.insert(utf8ToWide(n.text));
+    }
+    EXPECT_EQ(ticked.count(u"Minutes.doc"), 0u);
+    EXPECT_EQ(ticked.count(u"Letter to Bob.doc"), 1u);
+
+    gui::click(form->next);
+    ASSERT_TRUE(runEnded(*form));
+    ASSERT_TRUE(form->lastRun().succeeded()) << wideToUtf8(form->lastRun().info);
+    const ReadBack read = readArchive(host(u"C:\\Backups\\" + defaultArchiveFileName(edition)));
+    ASSERT_TRUE(read.ok) << read.why;
+    std::multiset<std::u16string> stored;
+    for (const auto& file : read.files) stored.insert(file.record.filename);
+    EXPECT_EQ(stored, ticked);
+    form->hide();
+  }
+}
+
+// A timer that counts the turns of the event loop while the search runs and
+// clicks Cancel once the search has gone on for a while.
+struct SearchWatch {
+  Tmainform* form = nullptr;
+  int turns = 0;
+  std::vector<std::string> folders;  // the folder line as it changed
+  static void tick(void* data) {
+    auto* watch = static_cast<SearchWatch*>(data);
+    ++watch->turns;
+    const std::string line = watch->form->searchfolder->label();
+    if (watch->folders.empty() || watch->folders.back() != line) watch->folders.push_back(line);
+    if (watch->turns == 40) {
+      gui::click(watch->form->cancel);
+      return;
+    }
+    Fl::repeat_timeout(0.001, tick, data);
+  }
+};
+
+// A computer with thousands of matching files: the window goes on handling
+// events while the search runs, shows the folder it searches, and Cancel
+// (confirmed) stops the search and closes the wizard.
+class MainformManyFilesTest : public MainformSearchTest {
+ protected:
+  MainformManyFilesTest() {
+    SampleData many;
+    many.name = "many documents";
+    for (int folder = 0; folder < 60; ++folder) {
+      for (int file = 0; file < 50; ++file) {
+        many.files.push_back({u"D:\\Projects\\Project " + utf8ToWide(std::to_string(folder)) +
+                                  u"\\Report " + utf8ToWide(std::to_string(file)) + u".doc",
+                              "report", 0});
+      }
+    }
+    recipe_.data.push_back(many);
+  }
+};
+
+TEST_F(MainformManyFilesTest, TheSearchStaysResponsiveAndCancels) {
+  saveDocumentsChoice(Edition::Transfer, [](Settings& s) {
+    s.selection = {};
+    s.selection[row("Word")] = true;
+    s.destinationPath = u"C:\\Backups";
+  });
+  auto form = openForm(Edition::Transfer);
+  walkTo(*form, Page::Ready);
+  gui::click(form->specifyfiles);
+  gui::DialogAnswer yes("Confirm", "Yes");
+  SearchWatch watch;
+  watch.form = form.get();
+  Fl::add_timeout(0.001, SearchWatch::tick, &watch);
+  gui::click(form->next);
+  ASSERT_TRUE(gui::waitUntil([&] { return !form->shown(); }, std::chrono::seconds(60)));
+  Fl::remove_timeout(SearchWatch::tick, &watch);
+  EXPECT_EQ(yes.count(), 1);
+  EXPECT_TRUE(form->isCancelled());
+  EXPECT_GE(watch.turns, 40);
+  // The folder line followed the search and fits its line.
+  EXPECT_GE(watch.folders.size(), 3u);
+  for (const std::string& line : watch.folders) {
+    EXPECT_LE(line.size(), 80u) << line;
+  }
+  EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\QuilloTransferArchive.exe")));
+}
+
 // Every text of every page has room for all its lines, and every widget
 // lies inside its page: nothing a person should read is cut off.
 void expectEverythingFits(Fl_Group* group, const Fl_Group* page) {
@@ -577,6 +706,8 @@ void expectEverythingFits(Fl_Group* group, const Fl_Group* page) {
 }
 
 TEST_F(MainformTest, EveryTextFits) {
+  // Nothing is chosen: the program page offers the selection dialog.
+  gui::DialogAnswer choose("Select Programs", "Cancel");
   for (Edition edition : {Edition::Transfer, Edition::Backup}) {
     SCOPED_TRACE(editionName(edition));
     auto form = openForm(edition);
@@ -593,6 +724,8 @@ TEST_F(MainformTest, EveryTextFits) {
 // the chosen folder into the edit, and OK without a folder is refused while
 // the picker stays open.
 TEST_F(MainformTest, BrowseChoosesTheDestinationFolder) {
+  // Nothing is chosen: the program page offers the selection dialog.
+  gui::DialogAnswer choose("Select Programs", "Cancel");
   auto form = openForm(Edition::Transfer);
   walkTo(*form, Page::Destination);
   auto pick = [&](const char* button, bool refused) {

@@ -20,6 +20,7 @@
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
 #include "testing/gui_driver.h"
+#include "tests/wizard/check_tree_clicks.h"
 #include "testing/recording_view.h"
 #include "tests/collectors/sample_computer.h"
 #include "ui/fltk_dialogs.h"
@@ -31,22 +32,9 @@ namespace {
 
 // ---------------------------------------------------------------- helpers
 
-enum class Part { Box, Text, Expander };
-void clickRow(CheckTree& tree, NodeId id, Part part = Part::Text, bool twice = false) {
-  int x = 0, y = 0;
-  const bool shown = part == Part::Box        ? tree.boxPosition(id, x, y)
-                     : part == Part::Expander ? tree.expanderPosition(id, x, y)
-                                              : tree.textPosition(id, x, y);
-  ASSERT_TRUE(shown) << tree.model().node(id).text;
-  gui::clickAt(tree.window(), x, y, twice ? 2 : 1);
-}
-
-NodeId rowNamed(CheckTree& tree, const std::string& text) {
-  for (NodeId id : tree.model().rows()) {
-    if (tree.model().node(id).text == text) return id;
-  }
-  return kNoNode;
-}
+using testing::clickRow;
+using testing::rowNamed;
+using Part = testing::RowPart;
 
 size_t catalogueRow(std::string_view name) {
   for (size_t i = 0; i < kCatalogueSize; ++i) {
@@ -135,7 +123,7 @@ TEST_F(SelectionWindows, TheDialogTicksAndUnticksProgramsOfTheCatalogue) {
     gui::click(&page.addremoveprograms());
     ASSERT_EQ(ok.count(), 1);
     EXPECT_THAT(ok.texts(),
-                testing::Contains("Select the programs and files you would like to transfer..."));
+                ::testing::Contains("Select the programs and files you would like to transfer..."));
     ASSERT_EQ(rows.size(), 34u);
     for (size_t i = 0; i < rows.size(); ++i) EXPECT_EQ(rows[i], programCatalogue()[i].name);
 
@@ -168,7 +156,7 @@ TEST_F(SelectionWindows, TheSuggestionOpensThePageWithTheNameEncoded) {
                           [](Fl_Window*) { gui::typeText("Mail & Co"); });
   gui::click(&dialog.suggestprogram());
   ASSERT_EQ(typed.count(), 1);
-  EXPECT_THAT(typed.texts(), testing::Contains("Please enter the program name you would like "
+  EXPECT_THAT(typed.texts(), ::testing::Contains("Please enter the program name you would like "
                                                "added to the list and click OK."));
   ASSERT_EQ(opener.opened.size(), 1u);
   EXPECT_EQ(opener.opened[0],
@@ -177,8 +165,7 @@ TEST_F(SelectionWindows, TheSuggestionOpensThePageWithTheNameEncoded) {
   dialog.hide();
 }
 
-// ---------------------------------------------------------------- the program
-// page
+// ---------------------------------------------------------------- the program page
 
 TEST_F(SelectionWindows, TheProgramPageShowsTheFocusedRowsPane) {
   window.begin();
@@ -204,7 +191,7 @@ TEST_F(SelectionWindows, TheProgramPageShowsTheFocusedRowsPane) {
                "automatically.");
   EXPECT_EQ(page.filetypeslist().rowCount(), 0);
   EXPECT_EQ(page.filetypeslist().background(), nullptr);
-  EXPECT_FALSE(page.manualArea().visible());
+  EXPECT_FALSE(page.manualSelectionArea().visible());
   gui::saveScreenshot(&window, "program-page-description");
 
   // A file-type group: its types with their ticks over the watermark.
@@ -227,43 +214,16 @@ TEST_F(SelectionWindows, TheProgramPageShowsTheFocusedRowsPane) {
   // Row 0: the link until manual selection is enabled, then the tree.
   clickRow(programs, rows[0]);
   EXPECT_FALSE(types.visible());
-  ASSERT_TRUE(page.manualArea().manualselectwarninglabel().visible());
-  EXPECT_FALSE(page.manualArea().manualselection().visible());
+  ASSERT_TRUE(page.manualSelectionArea().manualselectwarninglabel().visible());
+  EXPECT_FALSE(page.manualSelectionArea().manualselection().visible());
   gui::saveScreenshot(&window, "program-page-manual-link");
-  gui::click(&page.manualArea().manualselectwarninglabel());
-  EXPECT_TRUE(page.manualArea().manualselection().visible());
-  page.store(stored);
+  gui::click(&page.manualSelectionArea().manualselectwarninglabel());
+  EXPECT_TRUE(page.manualSelectionArea().manualselection().visible());
+  page.manualArea().store(stored);
   EXPECT_TRUE(stored.manualSelectionEnabled);
 }
 
-TEST_F(SelectionWindows, AnEmptySelectionOpensTheDialogByItself) {
-  window.begin();
-  ProgramPage page(10, 10, 500, 400, Edition::Backup, desktopFileIcons());
-  window.end();
-  page.load(settings);
-  show();
-  gui::DialogAnswer ok("Select Programs", "OK", [](Fl_Window* w) {
-    CheckTree& list = static_cast<Tselectprogramsform*>(w)->programslist();
-    clickRow(list, rowNamed(list, "Photos"), Part::Box);
-  });
-  page.entered();
-  ASSERT_EQ(ok.count(), 1);
-  Settings stored;
-  page.store(stored);
-  ProgramSelection expected{};
-  expected[catalogueRow("Photos")] = true;
-  EXPECT_EQ(stored.selection, expected);
-  EXPECT_EQ(page.programslist().rowCount(), 2);
-
-  // With something ticked by hand the page opens nothing by itself.
-  settings.manualSelection.check(u"C:\\users\\alice\\Documents");
-  page.load(settings);
-  page.entered();
-  EXPECT_EQ(ok.count(), 1);
-}
-
-// ---------------------------------------------------------------- the manual
-// tree
+// ---------------------------------------------------------------- the manual tree
 
 TEST_F(SelectionWindows, ManualTreeTicksFollowParentsAndChildren) {
   // A hidden file is listed like any other.
@@ -347,15 +307,14 @@ TEST_F(SelectionWindows, AFolderOfFiftyThousandEntriesOpensWhileTheWindowGoesOn)
   ASSERT_NE(folder, kNoNode);
   clickRow(tree.tree(), folder, Part::Box);  // ticked before its content is read
   clickRow(tree.tree(), folder, Part::Expander);
-  // The first entries show at once; the rest follow between other events.
+  // The folder is read and filled in slices, between other events.
   EXPECT_TRUE(tree.loading());
-  EXPECT_GT(tree.tree().model().node(folder).children.size(), 0u);
   EXPECT_LT(tree.tree().model().node(folder).children.size(), size_t(kEntries));
   int turns = 0;
   Fl::add_timeout(0.001, countTurn, &turns);
   ASSERT_TRUE(gui::waitUntil([&] { return !tree.loading(); }, std::chrono::seconds(60)));
   Fl::remove_timeout(countTurn, &turns);
-  EXPECT_GE(turns, int(kEntries / ManualTree::kSlice) / 2);
+  EXPECT_GE(turns, int(kEntries / ManualTree::kSlice));
   EXPECT_EQ(tree.tree().model().node(folder).children.size(), size_t(kEntries));
   // Entries added later carry the folder's tick.
   const CheckTreeModel& model = tree.tree().model();
@@ -363,8 +322,7 @@ TEST_F(SelectionWindows, AFolderOfFiftyThousandEntriesOpensWhileTheWindowGoesOn)
   EXPECT_EQ(selection.items(), std::vector<std::u16string>{u"C:\\Big"});
 }
 
-// ---------------------------------------------------------------- the result
-// tree
+// ---------------------------------------------------------------- the result tree
 
 TEST_F(SelectionWindows, ResultTreeTicksFollowTheResultModel) {
   ResultTree results;
