@@ -9,6 +9,7 @@
 #include "archive/shadow_copy_steps.h"
 #include "core/blowfish.h"
 #include "core/files.h"
+#include "core/host_file_lock.h"
 #include "core/machine.h"
 #include "core/paths.h"
 #include "core/strings.h"
@@ -20,6 +21,9 @@ namespace {
 
 constexpr std::u16string_view kWriteFailedText =
     u"Unable to write to destination.  Is it possible the disk is full?";
+constexpr std::u16string_view kDestinationBusyText =
+    u"Another backup is writing to this destination right now.  Please wait until it has "
+    u"finished and try again.";
 
 std::u16string count(int64_t n) { return utf8ToWide(std::to_string(n)); }
 
@@ -81,8 +85,11 @@ void resultTexts(bool backupEdition, bool disc, BackupResult& r) {
 
 // Writes the restore program to the front of a new file of the machine and
 // leaves it open for more. Null, with the reason in `problem`, on failure.
+// `claim`, when set, is asked once the folder exists and before the file is
+// created; false stops here (it sets its own reason).
 std::unique_ptr<File> writeStub(const std::string& stubPath, const std::u16string& target,
-                                int64_t& size, std::string& problem) {
+                                int64_t& size, std::string& problem,
+                                const std::function<bool()>& claim = {}) {
   HostFileSource stub;
   std::string why;
   if (!stub.open(stubPath, &why)) {
@@ -92,6 +99,7 @@ std::unique_ptr<File> writeStub(const std::string& stubPath, const std::u16strin
   size = stub.size();
   const std::u16string folder = folderOfPath(target);
   if (!folder.empty()) forceFolders(folder);
+  if (claim && !claim()) return nullptr;
   std::unique_ptr<File> out = currentMachine().openFile(target, OpenMode::Write, &why);
   if (!out) {
     problem = "cannot create " + wideToUtf8(target) + ": " + why;
@@ -173,7 +181,8 @@ class Run {
     shadow.reset();  // the snapshots go as soon as the files are read
     if (archive_) archive_.reset();  // closed before the temporary file goes
     result_.succeeded = written && !result_.cancelled;
-    if (!result_.succeeded && !job_.upload) {
+    // A run that found the destination busy leaves the other run's files alone.
+    if (!result_.succeeded && !job_.upload && ownsTemporary_) {
       currentMachine().deleteFile(temp_);
       currentMachine().deleteFile(stubTemp_);
     }
@@ -190,7 +199,8 @@ class Run {
       return false;
     }
     int64_t stubSize = 0;
-    archive_ = writeStub(job_.stubPath, temp_, stubSize, result_.problem);
+    archive_ = writeStub(job_.stubPath, temp_, stubSize, result_.problem,
+                         [this] { return lockTemporary(); });
     if (!archive_) return false;
 
     FileSink sink(*archive_);
@@ -212,6 +222,29 @@ class Run {
     const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
     if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule(log_);
     return placed;
+  }
+
+  // One run per destination: the temporary file is locked for the whole
+  // run, so a second run on the same archive stops before it writes
+  // anything, and the lock goes with its holder however that ends. A
+  // machine without host files has nothing to lock.
+  bool lockTemporary() {
+    const std::string host = currentMachine().hostPath(temp_);
+    if (!host.empty()) {
+      bool busy = false;
+      std::string why;
+      if (!tempLock_.tryLock(host, busy, why)) {
+        result_.errorText =
+            std::u16string(busy ? kDestinationBusyText : kWriteFailedText);
+        result_.problem = busy ? "another run is writing " + wideToUtf8(temp_)
+                               : "cannot create " + wideToUtf8(temp_) + ": " + why;
+        // A file that could not even be opened is not another run's.
+        ownsTemporary_ = !busy;
+        return false;
+      }
+    }
+    ownsTemporary_ = true;
+    return true;
   }
 
   // The collection, the records and the trailer through the writer. False
@@ -441,6 +474,8 @@ class Run {
   std::u16string companion_;
   std::u16string companionAside_;  // an old companion while the new one moves in
   std::unique_ptr<File> archive_;  // the temporary file while the body is written
+  HostFileLock tempLock_;          // held from before the first byte to the end of the run
+  bool ownsTemporary_ = false;     // this run created the temporary files (they are its to delete)
 };
 
 }  // namespace

@@ -129,7 +129,10 @@ StoreOutcome ArchiveWriter::storeFile(tfilerecord record, File* file, const Stor
     if (hooks.chunkStored) hooks.chunkStored(file->position(), sizeAfter);
     if (header.lastchunk == 1) break;
   }
-  if (bytesRead > record.filesize) record.filesize = bytesRead;
+  // A file that grew or shrank while it was read is stored as what was
+  // read: its record tells exactly the bytes its chunks hold, so a restore
+  // neither cuts it nor waits for bytes that never came.
+  if (outcome == StoreOutcome::Stored) record.filesize = bytesRead > 0 ? bytesRead : -1;
   records_.push_back(std::move(record));
   return outcome;
 }

@@ -126,6 +126,9 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
     case StoreOutcome::Stored:
       log_.writeLine(
           escapeLogText((setup_.backupEdition ? u"[Backed up] " : u"[Archived] ") + path));
+      if (archive_.records().back().filesize != size) {
+        log_.writeLine(escapeLogText(u"[Changed during the backup] " + path));
+      }
       return true;
     case StoreOutcome::Cancelled:
       return false;

@@ -90,7 +90,9 @@ void ConsoleView::catchInterrupt() {
   struct sigaction action {};
   action.sa_handler = onInterrupt;
   sigemptyset(&action.sa_mask);
-  sigaction(SIGINT, &action, nullptr);
+  // A stop asked by the system or a closed terminal ends the work as
+  // Ctrl+C does, so temporary files go and nothing is left half-replaced.
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) sigaction(signal, &action, nullptr);
 }
 
 void ConsoleView::requestCancel() { gInterrupted = 1; }

@@ -37,8 +37,8 @@ class ConsoleView : public ProgressView {
   // Ends the bar line, if one is drawn, so that other output starts afresh.
   void endLine();
 
-  // From now on Ctrl+C (SIGINT) cancels every console view's work instead of
-  // ending the program at once.
+  // From now on Ctrl+C (SIGINT), SIGTERM and SIGHUP cancel every console
+  // view's work instead of ending the program at once.
   static void catchInterrupt();
   // Tests and callers that cancel by other means.
   static void requestCancel();

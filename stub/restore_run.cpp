@@ -2,8 +2,10 @@
 
 #include <algorithm>
 #include <cmath>
+#include <ctime>
 
 #include "archive/catalogue_names.h"
+#include "core/dos_time.h"
 #include "core/files.h"
 #include "core/known_folders.h"
 #include "core/masks.h"
@@ -54,6 +56,18 @@ class SilentView : public ProgressView {
   void pump() override {}
   bool cancelled() override { return false; }
 };
+
+// A file temporaryNameIn made: "~zq-" + 16 hex digits + ".zqtmp".
+bool isTemporaryName(std::u16string_view name) {
+  if (name.size() != 26 || !name.starts_with(u"~zq-") || !name.ends_with(u".zqtmp")) return false;
+  return std::all_of(name.begin() + 4, name.begin() + 20, [](char16_t c) {
+    return (c >= u'0' && c <= u'9') || (c >= u'a' && c <= u'f');
+  });
+}
+
+// How long a temporary file must have gone unwritten before it counts as
+// left behind: a restore still running keeps writing to its own.
+constexpr uint64_t kLeftoverAge = 60ull * 10'000'000;  // one minute in FILETIME units
 
 }  // namespace
 
@@ -160,6 +174,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     why = printableText(folder) + ": the folder cannot be created";
     return false;
   }
+  removeLeftovers(folder);
   const std::u16string temporary = temporaryNameIn(folder);
   std::string error;
   std::unique_ptr<File> file =
@@ -195,6 +210,16 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     }
     return false;
   }
+  // A damaged chunk can end a file early without an error from the reader:
+  // only a file of the size its record tells may replace anything.
+  FileInfo written;
+  const uint64_t expected = static_cast<uint64_t>(std::max<int64_t>(record.filesize, 0));
+  if (!machine.fileInfo(temporary, written) || written.size != expected) {
+    machine.deleteFile(temporary);
+    why = shown + ": damaged in the archive (" + std::to_string(written.size) + " of " +
+          std::to_string(expected) + " bytes could be restored); the file was left as it was";
+    return false;
+  }
 
   // A read-only file in the way is replaced like any other.
   const bool readOnly = exists && (existing.attributes & kAttrReadOnly) != 0;
@@ -210,6 +235,25 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
   machine.setAttributes(target, record.attributes);
   ++filesRestored_;
   return true;
+}
+
+// A restore that was killed leaves its temporary files behind, and they can
+// be gigabytes. The first time a run writes into a folder it removes those
+// of its own naming that nothing has written to for a while.
+void RestoreRun::removeLeftovers(const std::u16string& folder) {
+  const bool done = std::any_of(cleanedFolders_.begin(), cleanedFolders_.end(),
+                                [&](const std::u16string& f) { return equalsNoCase(f, folder); });
+  if (done) return;
+  cleanedFolders_.push_back(folder);
+  Machine& machine = currentMachine();
+  std::vector<FolderEntry> listed;
+  if (!machine.listFolder(removeBackslash(folder), listed)) return;
+  const uint64_t now = unixToFileTime(std::time(nullptr));
+  for (const FolderEntry& entry : listed) {
+    if (entry.info.isFolder || !isTemporaryName(entry.name)) continue;
+    if (entry.info.writeTime + kLeftoverAge > now) continue;
+    machine.deleteFile(addBackslash(folder) + entry.name);
+  }
 }
 
 void RestoreRun::note(const tfilerecord& record, const std::string& why) {

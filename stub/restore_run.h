@@ -98,6 +98,7 @@ class RestoreRun {
   bool targetOf(const tfilerecord& record, const Base& base, std::u16string& target,
                 std::string& why);
   bool restoreOne(size_t index, const std::u16string& target, std::string& why);
+  void removeLeftovers(const std::u16string& folder);
   void note(const tfilerecord& record, const std::string& why);
   void plan(const std::u16string& target);
 
@@ -108,6 +109,7 @@ class RestoreRun {
   size_t filesRestored_ = 0;
   std::vector<std::string> problems_;
   PlannedTargets plan_;
+  std::vector<std::u16string> cleanedFolders_;  // leftovers already removed there
 };
 
 // The outcome of one list entry's restorer.

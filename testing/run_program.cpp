@@ -24,6 +24,12 @@ std::string readAll(const std::string& path) {
 
 ProgramRun runProgram(const std::vector<std::string>& argv,
                       const std::vector<std::string>& environment) {
+  return runProgram(argv, environment, {});
+}
+
+ProgramRun runProgram(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& environment,
+                      const std::function<void(int pid)>& started) {
   ProgramRun run;
   if (argv.empty()) return run;
   // Output goes to files rather than pipes: nothing can block on a full pipe.
@@ -56,6 +62,7 @@ ProgramRun runProgram(const std::vector<std::string>& argv,
     execv(args[0], args.data());
     _exit(127);
   }
+  if (started) started(pid);
   int status = 0;
   if (waitpid(pid, &status, 0) == pid && WIFEXITED(status)) run.exitCode = WEXITSTATUS(status);
   run.out = readAll(outPath);

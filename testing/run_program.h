@@ -2,6 +2,7 @@
 // that check a program's output and exit code.
 #pragma once
 
+#include <functional>
 #include <string>
 #include <vector>
 
@@ -18,5 +19,12 @@ struct ProgramRun {
 // Standard input is empty.
 ProgramRun runProgram(const std::vector<std::string>& argv,
                       const std::vector<std::string>& environment = {});
+
+// The same, for a test that acts on the process while it runs (signals it,
+// for example): `started` is called with its process id, and the run is
+// collected when it has returned.
+ProgramRun runProgram(const std::vector<std::string>& argv,
+                      const std::vector<std::string>& environment,
+                      const std::function<void(int pid)>& started);
 
 }  // namespace zq

@@ -22,8 +22,10 @@
 #include "selection/manual_selection.h"
 #include "selection/searched_files.h"
 #include "selection/tree_zvb.h"
+#include "wizard/archive_name.h"
 #include "wizard/build_edition.h"
 #include "wizard/disc_destination.h"
+#include "wizard/wizard_flow.h"
 
 namespace zq {
 namespace {
@@ -80,7 +82,7 @@ std::u16string stampedArchiveName(std::u16string_view fileName, bool dateStamp,
 
 PreparedArchive prepareArchive(Settings& settings, const LocalDateTime& today,
                                std::u16string_view programFolder) {
-  settings.backupFileName = withExeExtension(settings.backupFileName);
+  settings.backupFileName = withExeExtension(trimmedFileName(settings.backupFileName));
   PreparedArchive out;
   out.destination = settings.destination;
   out.archiveFileName = stampedArchiveName(settings.backupFileName, settings.dateStamp, today);
@@ -129,6 +131,15 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
                            const PreparedArchive& prepared, const ResultTree& tree,
                            const RunHooks& hooks, ProgressView& view) {
   const Edition edition = setup.edition;
+  // Checked before anything is written: an archive under a short key could
+  // never be opened by the restore program, and a name with a folder part
+  // would land outside the chosen folder.
+  if (settings.encrypt && settings.passphrase.size() < kShortestPassphrase) {
+    return refuse(edition, view, kShortPassphraseText);
+  }
+  if (auto problem = archiveFileNameProblem(settings.backupFileName)) {
+    return refuse(edition, view, *problem);
+  }
   switch (prepared.destination) {
     case DestinationKind::Ftp:
       break;

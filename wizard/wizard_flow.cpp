@@ -1,5 +1,7 @@
 #include "wizard/wizard_flow.h"
 
+#include "wizard/archive_name.h"
+
 namespace zq {
 namespace {
 
@@ -144,11 +146,13 @@ std::optional<ReadyProblem> readyPageProblem(const Settings& settings,
     return ReadyProblem{Page::Options, u"Your passphrases do not match!", true};
   }
   if (settings.encrypt && settings.passphrase.size() < kShortestPassphrase) {
-    return ReadyProblem{Page::Options, u"Your passphrase must be at least 5 characters long!",
-                        true};
+    return ReadyProblem{Page::Options, kShortPassphraseText, true};
   }
   if (selectionCount(settings.selection) == 0 && settings.manualSelection.items().empty()) {
     return ReadyProblem{Page::Programs, editionTexts(edition).emptySelectionWarning, false};
+  }
+  if (auto problem = archiveFileNameProblem(settings.backupFileName)) {
+    return ReadyProblem{Page::Destination, *problem, false};
   }
   switch (settings.destination) {
     case DestinationKind::Drive:

@@ -83,11 +83,14 @@ struct ReadyProblem {
 // The passphrase is matched without regard to case and only the first 24
 // characters count; shorter than this it gives almost no key.
 inline constexpr size_t kShortestPassphrase = 5;
+inline constexpr std::u16string_view kShortPassphraseText =
+    u"Your passphrase must be at least 5 characters long!";
 
 // The ready page's checks, in order: passphrases that differ, a passphrase
 // that is too short, nothing chosen (no catalogue row and no ticked manual
-// item), a destination without its folder, burner or server. `driveText` is
-// the text of the burner list. Nothing when the run may start.
+// item), an archive name that is not a plain file name, a destination
+// without its folder, burner or server. `driveText` is the text of the
+// burner list. Nothing when the run may start.
 std::optional<ReadyProblem> readyPageProblem(const Settings& settings,
                                              std::u16string_view driveText, Edition edition);
 

@@ -19,6 +19,7 @@ namespace fs = std::filesystem;
 using testing::readArchive;
 using testing::ReadBack;
 using testing::readHost;
+using testing::writeHost;
 
 const std::u16string kArchive = u"C:\\Backups\\Home.exe";
 const std::u16string kCompanion = u"C:\\Backups\\HomeData.dat";
@@ -455,6 +456,84 @@ TEST_F(BackupRunTest, FullDiskFailsAndLeavesThePreviousArchive) {
     EXPECT_EQ(r.info, u"Unable to write to destination.  Is it possible the disk is full?");
     EXPECT_EQ(readHost(host(kArchive)), previous);
     EXPECT_EQ(backupFolder(), std::vector<std::string>{"Home.exe"});
+  }
+}
+
+// A machine on which one file is cut short or grown by `change` bytes
+// right after its first chunk has been read, as another program might.
+class ChangingFile : public MachineWrapper {
+ public:
+  ChangingFile(Machine& target, std::u16string path, int64_t change)
+      : MachineWrapper(target), path_(std::move(path)), change_(change) {}
+  class Reader : public File {
+   public:
+    Reader(std::unique_ptr<File> file, std::string host, int64_t change)
+        : file_(std::move(file)), host_(std::move(host)), change_(change) {}
+    size_t read(void* b, size_t n) override {
+      const size_t got = file_->read(b, n);
+      if (change_ != 0) {
+        fs::resize_file(host_, static_cast<uintmax_t>(
+                                   static_cast<int64_t>(fs::file_size(host_)) + change_));
+        change_ = 0;
+      }
+      return got;
+    }
+    bool write(const void* b, size_t n) override { return file_->write(b, n); }
+    bool seek(uint64_t p) override { return file_->seek(p); }
+    uint64_t position() const override { return file_->position(); }
+    int64_t size() const override { return file_->size(); }
+    bool close() override { return file_->close(); }
+
+   private:
+    std::unique_ptr<File> file_;
+    std::string host_;
+    int64_t change_;
+  };
+  std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
+                                 std::string* error) override {
+    auto file = MachineWrapper::openFile(path, mode, error);
+    if (!file || mode != OpenMode::Read || path != path_) return file;
+    return std::make_unique<Reader>(std::move(file), hostPath(path), change_);
+  }
+
+ private:
+  std::u16string path_;
+  int64_t change_;
+};
+
+// A file that shrinks or grows under the run is stored as what was read,
+// said so in the log, and the files after it stay whole.
+TEST_F(BackupRunTest, FileChangingSizeWhileReadIsStoredAsRead) {
+  const std::u16string big = u"C:\\users\\alice\\Documents\\big.bin";
+  for (int64_t change : {int64_t{-150000}, int64_t{-100000}, int64_t{70000}}) {
+    SCOPED_TRACE(change);
+    std::string bytes(200000, '\0');
+    for (size_t i = 0; i < bytes.size(); ++i) bytes[i] = static_cast<char>(i * 7 + i / 251);
+    writeHost(host(big), bytes);
+    ChangingFile changing(*machine_, big, change);
+    ScopedMachine scope(changing);
+    BackupJob j = job();
+    j.selection[kMyDocuments] = true;
+    j.collectors = {{"My Documents", [&](Entries& e) {
+                       return e.addFile(big, u"", "main", "My Documents") &&
+                              e.addFile(kNotes, u"", "main", "My Documents");
+                     }}};
+    RecordingView view;
+    const BackupResult r = runBackup(j, view);
+    ASSERT_TRUE(r.succeeded) << r.problem;
+
+    const ReadBack back = readArchive(host(kArchive));
+    ASSERT_TRUE(back.ok) << back.why;
+    ASSERT_EQ(back.files.size(), 2u);
+    const std::string now = readHost(host(big));
+    // The first chunk was read before the change; the rest is what the file then held.
+    const std::string expected = std::string(bytes.substr(0, 65536)) +
+                                 (now.size() > 65536 ? now.substr(65536) : std::string());
+    EXPECT_EQ(back.files[0].bytes, expected);
+    EXPECT_EQ(back.files[0].record.filesize, static_cast<int64_t>(expected.size()));
+    EXPECT_EQ(back.files[1].bytes, readHost(host(kNotes)));
+    EXPECT_NE(readHost(host(kLog)).find("[Changed during the backup] " + wideToUtf8(big)),
+              std::string::npos);
   }
 }
 

@@ -2,6 +2,11 @@
 // behind it, run as a process against the target computer.
 #include <gtest/gtest.h>
 
+#include <signal.h>
+#include <sys/inotify.h>
+#include <unistd.h>
+
+#include <chrono>
 #include <filesystem>
 
 #include "archive/archive_reader.h"
@@ -17,6 +22,7 @@ using stubtest::ArchiveRecipe;
 using stubtest::Stored;
 using stubtest::TargetComputer;
 using testing::Bytes;
+namespace fs = std::filesystem;
 
 const std::vector<Stored>& sampleFiles() {
   static const std::vector<Stored> files = {
@@ -223,6 +229,31 @@ TEST_F(StubProgram, CheckNamesEachDamagedFile) {
   EXPECT_TRUE(nothingRestored());
 }
 
+// A file whose chunks do not give the size its record tells is damaged: the
+// person's own file stays, and the run says so instead of success.
+TEST_F(StubProgram, DamagedFileNeverReplacesTheOldOne) {
+  const Bytes front = stubtest::readHostFile(stubtest::stubProgram());
+  Bytes body = stubtest::buildBody(sampleRecipe(), front);
+  const size_t sizeField =
+      static_cast<size_t>(recordOffset(static_cast<int64_t>(body.size()), 4, 3)) +
+      record_field::kFileSize;
+  body[sizeField] += 1;  // letter.doc's record says one byte more than its chunks hold
+  const std::string path = target.dir().sub("Damaged.exe");
+  stubtest::writeHostFile(path, body, true);
+  const std::u16string letter = u"C:\\users\\bob\\Desktop\\letter.doc";
+  fs::create_directories(target.machine().hostPath(u"C:\\users\\bob\\Desktop"));
+  stubtest::writeText(target.machine().hostPath(letter), "Bob's own letter");
+
+  const ProgramRun result = run(path, {"--detect"});
+  EXPECT_NE(result.exitCode, 0) << result.out;
+  EXPECT_EQ(target.content(letter), "Bob's own letter");
+  EXPECT_NE(result.out.find("letter.doc: damaged in the archive (6 of 7 bytes could be restored)"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(result.out.find(wideToUtf8(stubtext::kRestoredTitle)), std::string::npos) << result.out;
+  EXPECT_EQ(target.content(u"C:\\Data\\a.txt"), "data");  // the undamaged files are restored
+}
+
 TEST_F(StubProgram, InfoAndListTellWhatTheArchiveHoldsAndWhereItGoes) {
   const std::string archive = makeArchive(sampleRecipe("Secret Words"));
   ProgramRun result = run(archive, {"--info"});
@@ -321,6 +352,68 @@ TEST_F(StubProgram, BadArgumentsEndWithStatusTwo) {
     EXPECT_EQ(result.exitCode, 2) << args[0];
   }
   EXPECT_TRUE(nothingRestored());
+}
+
+// SIGTERM and SIGHUP end a restore as Ctrl+C does: the file being replaced
+// stays as it was and the temporary file goes. A temporary file a killed run
+// left behind is removed; one written a moment ago may be another restore's.
+TEST_F(StubProgram, StopSignalsEndTheRestoreAndLeaveNoTemporaryFiles) {
+  std::string big(4 << 20, '\0');
+  for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
+  ArchiveRecipe recipe;
+  recipe.files = {{"Manual", "normal", u"C\\Data\\", u"C:\\Data\\", u"big.bin", big}};
+  const std::string archive = makeArchive(recipe);
+  const std::string folder = target.machine().hostPath(u"C:\\Data");
+  const std::string oldLeftover = folder + "/~zq-00000000000000aa.zqtmp";
+  const std::string freshLeftover = folder + "/~zq-00000000000000bb.zqtmp";
+
+  for (int signal : {SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    fs::create_directories(folder);
+    stubtest::writeText(folder + "/big.bin", "old");
+    stubtest::writeText(oldLeftover, "killed run");
+    fs::last_write_time(oldLeftover, fs::file_time_type::clock::now() - std::chrono::minutes(5));
+    stubtest::writeText(freshLeftover, "running restore");
+
+    const int watch = inotify_init1(IN_CLOEXEC);
+    ASSERT_GE(watch, 0);
+    ASSERT_GE(inotify_add_watch(watch, folder.c_str(), IN_CREATE), 0);
+    bool signalled = false;
+    // Frozen the moment its temporary file appears, so the signal always
+    // lands in the middle of the file.
+    const auto stopMidFile = [&](int pid) {
+      alignas(inotify_event) char events[4096];
+      const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+      while (!signalled && std::chrono::steady_clock::now() < deadline) {
+        const ssize_t n = read(watch, events, sizeof events);
+        for (ssize_t at = 0; n > 0 && at < n;) {
+          const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+          if (event->len > 0 && std::string_view(event->name).starts_with("~zq-")) {
+            kill(pid, SIGSTOP);
+            kill(pid, signal);
+            kill(pid, SIGCONT);
+            signalled = true;
+          }
+          at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+        }
+        if (n <= 0) break;
+      }
+    };
+    const ProgramRun result =
+        runProgram({archive, "--machine", target.prefix(), "--detect"}, {"DISPLAY"}, stopMidFile);
+    close(watch);
+    ASSERT_TRUE(signalled);
+    EXPECT_NE(result.exitCode, 0) << result.out << result.err;
+    EXPECT_NE(result.exitCode, -1) << "ended by the signal instead of by itself";
+    EXPECT_EQ(stubtest::readText(folder + "/big.bin"), "old");
+    EXPECT_FALSE(fs::exists(oldLeftover));
+    EXPECT_TRUE(fs::exists(freshLeftover));
+    for (const auto& entry : fs::directory_iterator(folder)) {
+      const std::string name = entry.path().filename().string();
+      EXPECT_TRUE(name == "big.bin" || entry.path() == freshLeftover) << name;
+    }
+    fs::remove(freshLeftover);
+  }
 }
 
 }  // namespace

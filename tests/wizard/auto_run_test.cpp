@@ -9,6 +9,7 @@
 #include <filesystem>
 
 #include "core/files.h"
+#include "core/host_file_lock.h"
 #include "core/machine.h"
 #include "selection/disk_search.h"
 #include "selection/file_types.h"
@@ -26,6 +27,7 @@ namespace fs = std::filesystem;
 using testing::readArchive;
 using testing::ReadBack;
 using testing::readHost;
+using testing::writeHost;
 
 const LocalDateTime kToday{2024, 1, 31, 9, 15, 0};
 const std::string kWizard = std::string(ZQ_PROGRAM_DIR) + "/zarvoquilloprime";
@@ -185,6 +187,13 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
        u"perform a manual backup."},
       {"no collector yet", [](Settings& s) { s.selection[row("Outlook")] = true; }, true,
        u"Unable to find your Outlook PST files!"},
+      {"passphrase of four characters",
+       [](Settings& s) { s.passphrase = s.confirmPassphrase = u"abcd"; }, false,
+       u"Your passphrase must be at least 5 characters long!"},
+      {"empty passphrase", [](Settings& s) { s.passphrase = s.confirmPassphrase = u""; }, false,
+       u"Your passphrase must be at least 5 characters long!"},
+      {"name leaving the folder", [](Settings& s) { s.backupFileName = u"..\\Escaped.exe"; },
+       false, u"The file name must not name a folder: leave out \\, / and \"..\"."},
   };
   for (const Case& c : cases) {
     Settings saved = documentsToBackups();
@@ -197,6 +206,7 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
     EXPECT_EQ(view.title, u"Unable to create transfer archive...") << c.what;
     EXPECT_EQ(view.info, c.info) << c.what;
     EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\Home20240131.exe"))) << c.what;
+    EXPECT_FALSE(fs::exists(host(u"C:\\Escaped20240131.exe"))) << c.what;
   }
 }
 
@@ -377,6 +387,44 @@ TEST_F(AutoRunTest, ProgramRunsUnattended) {
                             "\nUnable to find your Outlook PST files!\n"),
             std::string::npos)
       << failed.out;
+}
+
+// One run per destination: while a run holds the temporary archive, a
+// second run on the same destination stops at once and touches neither the
+// previous archive nor the other run's file; a temporary file that a killed
+// run left behind holds no lock and is simply written over.
+TEST_F(AutoRunTest, SecondRunOnTheSameDestinationStopsAtOnce) {
+  const Edition edition = builtEdition();
+  Settings saved = documentsToBackups();
+  saved.dateStamp = false;
+  saved.encrypt = false;
+  ASSERT_TRUE(saveSettings(saved, edition));
+  const std::string archive = host(u"C:\\Backups\\Home.exe");
+  const std::string partial = archive + ".partial";
+  fs::create_directories(fs::path(archive).parent_path());
+  writeHost(archive, "previous archive");
+
+  {
+    writeHost(partial, "the running one's bytes");
+    HostFileLock running;
+    bool busy = false;
+    std::string why;
+    ASSERT_TRUE(running.tryLock(partial, busy, why)) << why;
+    const ProgramRun second = runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
+    EXPECT_EQ(second.exitCode, 1) << second.out << second.err;
+    EXPECT_NE(second.out.find("Another backup is writing to this destination right now."),
+              std::string::npos)
+        << second.out;
+    EXPECT_EQ(readHost(archive), "previous archive");
+    EXPECT_EQ(readHost(partial), "the running one's bytes");
+  }
+
+  // The holder is gone (as after a crash); its file is left behind.
+  const ProgramRun next = runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
+  ASSERT_EQ(next.exitCode, 0) << next.out << next.err;
+  EXPECT_FALSE(fs::exists(partial));
+  const ReadBack back = readArchive(archive);
+  EXPECT_TRUE(back.ok) << back.why;
 }
 
 }  // namespace

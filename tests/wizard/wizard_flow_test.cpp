@@ -76,6 +76,7 @@ TEST(WizardFlow, ReadyPageChecksInOrder) {
   Settings good;
   good.selection[row("My Documents")] = true;
   good.destinationPath = u"/media/usb";
+  good.backupFileName = u"Backup.exe";
   struct Case {
     const char* what;
     void (*change)(Settings&);
@@ -124,6 +125,9 @@ TEST(WizardFlow, ReadyPageChecksInOrder) {
        Page::Ready, u"", false},
       {"no server", [](Settings& s) { s.destination = DestinationKind::Ftp; }, u"",
        Page::Destination, u"You haven't specified a FTP server!", false},
+      {"archive name with a folder part",
+       [](Settings& s) { s.backupFileName = u"..\\Escaped.exe"; }, u"", Page::Destination,
+       u"The file name must not name a folder: leave out \\, / and \"..\".", false},
   };
   for (const Case& c : cases) {
     Settings s = good;
