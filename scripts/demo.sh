@@ -21,6 +21,10 @@ alice=$demo/alice
 bob=$demo/bob
 passphrase="correct horse battery"
 
+# The demo shows the unattended run and the restore program's options in this
+# terminal; with a display both programs would open their windows instead.
+unset DISPLAY
+
 section() { printf '\n== %s\n' "$1"; }
 
 section "Two sample computers"
