@@ -247,22 +247,26 @@ AutoRunOutcome runAutomated(const AutoRunSetup& setup, ProgressView& view) {
   return runPrepared(setup, settings, prepared, tree, hooks, view);
 }
 
-int automatedMain(std::string_view machineOption) {
-  MachineChoice choice;
+bool openInstalledSetup(std::string_view machineOption, MachineChoice& choice,
+                        AutoRunSetup& setup) {
   std::string error;
   std::unique_ptr<Machine> machine = openMachineFromOption(machineOption, choice, error);
   if (!machine) {
     std::fprintf(stderr, "zarvoquilloprime: %s\n", error.c_str());
-    return 1;
+    return false;
   }
   setCurrentMachine(std::move(machine));
-
-  AutoRunSetup setup;
-  std::string problem;
-  if (!installedSetup(setup, problem)) {
-    std::fprintf(stderr, "zarvoquilloprime: %s\n", problem.c_str());
-    return 1;
+  if (!installedSetup(setup, error)) {
+    std::fprintf(stderr, "zarvoquilloprime: %s\n", error.c_str());
+    return false;
   }
+  return true;
+}
+
+int automatedMain(std::string_view machineOption) {
+  MachineChoice choice;
+  AutoRunSetup setup;
+  if (!openInstalledSetup(machineOption, choice, setup)) return 1;
 
   ConsoleView::catchInterrupt();
   ConsoleView view;

@@ -16,6 +16,7 @@
 #include "archive/run_log.h"
 #include "collectors/collector_table.h"
 #include "archive/edition.h"
+#include "core/machine_choice.h"
 #include "core/progress_view.h"
 #include "delivery/ftp_upload.h"
 #include "selection/result_tree.h"
@@ -124,6 +125,12 @@ bool installedSetup(AutoRunSetup& setup, std::string& problem);
 // The program's "-auto" start: opens the chosen machine, finds "stub.dat"
 // beside the running program, runs with a console view and returns the exit
 // status (0 success, 1 failure).
+// Opens the machine named by the option (or the default one), makes it
+// current and fills `setup` for the installed program; on failure says why
+// on stderr and returns false.
+bool openInstalledSetup(std::string_view machineOption, MachineChoice& choice,
+                        AutoRunSetup& setup);
+
 int automatedMain(std::string_view machineOption);
 
 }  // namespace zq

@@ -27,19 +27,8 @@ bool displayAvailable() {
 
 int windowMain(std::string_view machineOption, bool automatedStart) {
   MachineChoice choice;
-  std::string error;
-  std::unique_ptr<Machine> machine = openMachineFromOption(machineOption, choice, error);
-  if (!machine) {
-    std::fprintf(stderr, "zarvoquilloprime: %s\n", error.c_str());
-    return 1;
-  }
-  setCurrentMachine(std::move(machine));
   AutoRunSetup setup;
-  std::string problem;
-  if (!installedSetup(setup, problem)) {
-    std::fprintf(stderr, "zarvoquilloprime: %s\n", problem.c_str());
-    return 1;
-  }
+  if (!openInstalledSetup(machineOption, choice, setup)) return 1;
   setup.schedule.program.machineFolder = choice.folder;
 
   look::applyLook();
