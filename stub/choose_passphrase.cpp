@@ -21,6 +21,7 @@ Tchoosephrase::Tchoosephrase(ArchiveReader& reader)
   label1_.copy_label(wideToUtf8(stubtext::kPassphrasePrompt).c_str());
   label1_.align(FL_ALIGN_LEFT | FL_ALIGN_INSIDE);
   ok_.callback(okCallback, this);
+  ok_.shortcut(FL_Enter);
   cancel_.callback(cancelCallback, this);
   cancel_.shortcut(FL_Escape);
   // The close box and Esc are the dialog's Cancel.

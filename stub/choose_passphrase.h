@@ -6,7 +6,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Button.H>
 #include <FL/Fl_Secret_Input.H>
 
 #include "archive/archive_reader.h"
@@ -31,7 +31,7 @@ class Tchoosephrase {
   Fl_Double_Window window_;
   Fl_Box label1_;
   Fl_Secret_Input passphrase_;
-  Fl_Return_Button ok_;
+  Fl_Button ok_;  // also answers Enter
   Fl_Button cancel_;
 };
 

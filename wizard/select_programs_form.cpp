@@ -25,10 +25,11 @@ Tselectprogramsform::Tselectprogramsform(Edition edition)
   Label1_.labelsize(12);
   programslist_.setTreeLines(false);
   programslist_.setIcons(&catalogueIconImages());
-  for (Fl_Button* b : {&suggestprogram_, static_cast<Fl_Button*>(&ok_), &cancel_}) {
+  for (Fl_Button* b : {&suggestprogram_, &ok_, &cancel_}) {
     b->labelsize(12);
   }
   ok_.callback(okCallback, this);
+  ok_.shortcut(FL_Enter);
   cancel_.callback(cancelCallback, this);
   suggestprogram_.callback(suggestCallback, this);
   callback(cancelCallback, this);  // closing the window is Cancel

@@ -7,7 +7,7 @@
 #include <FL/Fl_Box.H>
 #include <FL/Fl_Button.H>
 #include <FL/Fl_Double_Window.H>
-#include <FL/Fl_Return_Button.H>
+#include <FL/Fl_Button.H>
 
 #include "collectors/catalogue.h"
 #include "archive/edition.h"
@@ -43,7 +43,7 @@ class Tselectprogramsform : public Fl_Double_Window {
   Fl_Box Label1_;
   CheckTree programslist_;
   Fl_Button suggestprogram_;
-  Fl_Return_Button ok_;
+  Fl_Button ok_;  // also answers Enter
   Fl_Button cancel_;
   bool accepted_ = false;
 };
