@@ -57,8 +57,7 @@ ArchiveWriter::ArchiveWriter(ByteSink& sink, int64_t stubSize, bool encrypt,
   pipeline_ = std::make_unique<ChunkPipeline>(threads, cipher_.get());
 }
 
-// The pipeline goes first: its workers may still use the cipher.
-ArchiveWriter::~ArchiveWriter() { pipeline_.reset(); }
+ArchiveWriter::~ArchiveWriter() = default;
 
 bool ArchiveWriter::put(const void* data, size_t count) { return sink_.write(data, count); }
 

@@ -123,6 +123,7 @@ class ArchiveWriter {
   std::unique_ptr<tblowfish> cipher_;
   uint32_t checkLeft_ = 0;
   uint32_t checkRight_ = 0;
+  // Declared after the cipher, so its workers stop before the cipher goes.
   std::unique_ptr<ChunkPipeline> pipeline_;
   std::deque<PendingFile> pending_;
   bool sinkFailed_ = false;
