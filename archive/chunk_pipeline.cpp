@@ -1,5 +1,6 @@
 #include "archive/chunk_pipeline.h"
 
+#include <algorithm>
 #include <cstring>
 
 namespace zq {
@@ -8,9 +9,10 @@ namespace {
 // Room for the largest payload (65536 bytes) plus one spare block.
 constexpr size_t kBufferSize = kMaxChunkBytes + 8;
 
-// Chunks in flight per worker: enough that a worker finding its next chunk
-// never waits for the reader, few enough to keep memory small.
-constexpr size_t kSlotsPerThread = 4;
+// Chunks in flight (128 KiB of buffers each). Reading a run of small files
+// costs the reader more than compressing them costs the workers; with a
+// backlog of earlier, larger files' chunks the workers stay busy meanwhile.
+constexpr size_t kQueuedChunks = 32;
 
 }  // namespace
 
@@ -56,7 +58,7 @@ unsigned defaultChunkThreads() {
 }
 
 ChunkPipeline::ChunkPipeline(unsigned threads, const tblowfish* cipher) : cipher_(cipher) {
-  const size_t slots = threads < 2 ? 1 : kSlotsPerThread * threads;
+  const size_t slots = threads < 2 ? 1 : std::max<size_t>(kQueuedChunks, 2 * threads);
   for (size_t i = 0; i < slots; ++i) slots_.push_back(std::make_unique<Slot>());
   if (threads < 2) {
     inlineCodec_ = std::make_unique<tsmufflz>();
