@@ -251,8 +251,8 @@ TEST_F(BackupRunTest, CancelLeavesNothingNew) {
 class StillAccessTimes : public MachineWrapper {
  public:
   using MachineWrapper::MachineWrapper;
-  bool fileInfo(std::u16string_view path, FileInfo& out) override {
-    if (!MachineWrapper::fileInfo(path, out)) return false;
+  bool fileInfo(std::u16string_view path, FileInfo& out, std::string* error) override {
+    if (!MachineWrapper::fileInfo(path, out, error)) return false;
     const auto [at, added] = seen_.emplace(std::u16string(path), out.accessTime);
     out.accessTime = at->second;
     return true;
