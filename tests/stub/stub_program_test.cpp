@@ -2,15 +2,21 @@
 // behind it, run as a process against the target computer.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
 #include <chrono>
 #include <filesystem>
 
 #include "archive/archive_reader.h"
+#include "core/codepage.h"
 #include "core/dos_time.h"
+#include "stub/archive_opening.h"
 #include "stub/stub_texts.h"
 #include "stub_test_support.h"
 #include "testing/run_program.h"
@@ -166,6 +172,40 @@ TEST_F(StubProgram, AShortPassphraseIsTriedAgainstTheCheckBlock) {
     EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
     EXPECT_EQ(nothingRestored(), c.exitCode != 0);
   }
+}
+
+// The key is made of the passphrase's bytes in the code page of the computer
+// that made the archive. The restore tries the typed passphrase in this
+// computer's code page, then in the other Windows code pages, but never with
+// "?" for a character a code page cannot hold.
+TEST_F(StubProgram, PassphraseIsTriedInTheCodePageThatMadeTheArchive) {
+  const std::u16string german = u"Gr\u00FC\u00DFe";
+  const std::u16string japanese = u"\u65E5\u672C\u8A9E\u306E\u5408\u8A00";
+  const std::u16string chinese = u"\u4E2D\u6587\u7684\u53E3\u4EE4\u8BCD";
+  ASSERT_TRUE(target.machine().writeValue(RegRoot::LocalMachine,
+                                          u"System\\CurrentControlSet\\Control\\Nls\\CodePage",
+                                          RegValue::fromText(u"ACP", u"1251")));
+  const struct {
+    std::string made;      // the passphrase's bytes where the archive was made
+    std::u16string typed;  // on this Cyrillic computer
+    int exitCode;
+  } cases[] = {
+      {wideToAnsi(german, 1252), german, 0},  // made on a Western computer
+      {wideToUtf8(japanese), japanese, 0},  // made on a UTF-8 computer
+      {wideToUtf8(japanese), chinese, 3},
+      {"??????", chinese, 3},  // an old archive whose passphrase turned into "?"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(wideToUtf8(c.typed));
+    for (const auto& [where, bytes] : kDetected) fs::remove(target.host(where));
+    const std::string archive = makeArchive(sampleRecipe(c.made));
+    const ProgramRun result =
+        run(archive, {"--detect", "--passphrase-file", passphraseFile(wideToUtf8(c.typed))});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+    EXPECT_EQ(nothingRestored(), c.exitCode != 0);
+  }
+  EXPECT_EQ(passphraseBytes(german, 1251),
+            (std::vector<std::string>{"Gr\xFC\xDF" "e", wideToUtf8(german)}));
 }
 
 TEST_F(StubProgram, WithoutAnArchiveItSaysSoAndEndsWithStatusTwo) {
@@ -414,6 +454,48 @@ TEST_F(StubProgram, StopSignalsEndTheRestoreAndLeaveNoTemporaryFiles) {
     }
     fs::remove(freshLeftover);
   }
+}
+
+// A stop signal while the passphrase is typed unseen gives the terminal its
+// echo back before the program ends.
+TEST_F(StubProgram, StopSignalDuringThePassphrasePromptRestoresTheEcho) {
+  const std::string archive = makeArchive(sampleRecipe("Secret Words"));
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      unsetenv("DISPLAY");
+      execl(archive.c_str(), archive.c_str(), "--machine", target.prefix().c_str(), "--detect",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Wait until the prompt has switched the echo off.
+    termios settings{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool hidden = false;
+    std::string shown;
+    while (!hidden && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{terminal, POLLIN, 0};
+      if (poll(&ready, 1, 20) > 0) {
+        char buffer[512];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n > 0) shown.append(buffer, static_cast<size_t>(n));
+      }
+      hidden = shown.find(wideToUtf8(stubtext::kPassphrasePrompt)) != std::string::npos &&
+               tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) == 0;
+    }
+    ASSERT_TRUE(hidden) << shown;
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_EQ(tcgetattr(terminal, &settings), 0);
+    EXPECT_NE(settings.c_lflag & ECHO, 0u);
+    close(terminal);
+  }
+  EXPECT_TRUE(nothingRestored());
 }
 
 }  // namespace
