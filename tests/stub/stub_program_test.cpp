@@ -6,11 +6,14 @@
 #include <pty.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
 #include <sys/wait.h>
 #include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "archive/archive_reader.h"
@@ -454,6 +457,76 @@ TEST_F(StubProgram, StopSignalsEndTheRestoreAndLeaveNoTemporaryFiles) {
     }
     fs::remove(freshLeftover);
   }
+}
+
+// The undo record from the command line: what a restore replaced comes back
+// once, and a computer without a record says so.
+TEST_F(StubProgram, UndoPutsBackWhatTheLastRestoreReplaced) {
+  const std::string archive = makeArchive(sampleRecipe());
+  ProgramRun result = run(archive, {"--undo"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("There is no restore to undo: no undo record in "), std::string::npos)
+      << result.err;
+
+  fs::create_directories(target.host(u"C:\\Data"));
+  stubtest::writeText(target.host(u"C:\\Data") + "/a.txt", "bob's a");
+  result = run(archive, {"--detect"});
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(target.content(u"C:\\Data\\a.txt"), "data");
+  EXPECT_NE(result.out.find("What this restore replaced is kept in C:\\users\\bob\\AppData\\Local\\"
+                            "Quillo Transfer Prime\\Undo\\"),
+            std::string::npos)
+      << result.out;
+
+  result = run(archive, {"--undo"});
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("1 original put back, 3 files the restore made removed."),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(target.content(u"C:\\Data\\a.txt"), "bob's a");
+  EXPECT_EQ(target.content(kDetected[0].first), "<missing>");
+  EXPECT_EQ(run(archive, {"--undo"}).exitCode, 1);
+}
+
+// A restore onto a full disk (a small tmpfs): the person's files stay as they
+// were, no temporary file is left, and the message names the file. A file the run
+// replaced before the disk filled up is kept on another volume and comes
+// back with --undo.
+TEST_F(StubProgram, FullDiskKeepsTheOldFilesAndSaysWhy) {
+  const std::string disk = target.dir().sub("small-disk");
+  fs::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno)
+                 << "); mounting one needs root";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  std::string noise(1 << 20, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  ArchiveRecipe recipe;
+  recipe.files = {{"Manual", "normal", u"C\\Data\\", u"C:\\Data\\", u"a.txt", "archive's a"},
+                  {"Manual", "normal", u"C\\Data\\", u"C:\\Data\\", u"big.bin", noise}};
+  const std::string archive = makeArchive(recipe);
+  const std::string data = disk + "/Manual/C/Data";
+  fs::create_directories(data);
+  stubtest::writeText(data + "/a.txt", "bob's a");
+  stubtest::writeText(data + "/big.bin", "bob's big");
+
+  ProgramRun result = run(archive, {"--target", disk});
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_EQ(stubtest::readText(data + "/big.bin"), "bob's big");
+  EXPECT_EQ(stubtest::readText(data + "/a.txt"), "archive's a");
+  EXPECT_NE(result.out.find("big.bin: "), std::string::npos) << result.out;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("~zq-")) << entry.path();
+  }
+
+  result = run(archive, {"--undo"});
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(stubtest::readText(data + "/a.txt"), "bob's a");
+  EXPECT_EQ(stubtest::readText(data + "/big.bin"), "bob's big");
 }
 
 // A stop signal while the passphrase is typed unseen gives the terminal its
