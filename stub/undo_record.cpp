@@ -38,16 +38,21 @@ bool appendTo(const std::u16string& file, const std::string& text, OpenMode mode
   return true;
 }
 
-// Moves a file, or copies it when a move cannot (another volume), so that it
-// ends up at `to` either way.
-bool moveOrCopy(const std::u16string& from, const std::u16string& to, bool& copied) {
-  copied = false;
-  if (currentMachine().moveFile(from, to)) return true;
-  copied = copyFile(from, to);
-  return copied;
-}
-
 }  // namespace
+
+bool moveAcrossVolumes(const std::u16string& from, const std::u16string& to, bool& copied) {
+  copied = false;
+  Machine& machine = currentMachine();
+  if (machine.moveFile(from, to)) return true;
+  const std::u16string temporary = temporaryNameIn(folderOfPath(to));
+  if (!copyFile(from, temporary)) return false;
+  if (!machine.moveFile(temporary, to)) {
+    machine.deleteFile(temporary);
+    return false;
+  }
+  copied = true;
+  return true;
+}
 
 UndoRecord::UndoRecord(std::u16string undoFolder) : base_(std::move(undoFolder)) {}
 
@@ -101,7 +106,7 @@ bool UndoRecord::keep(const std::u16string& path, std::string& why) {
   step.other = number;
   if (!note(step, why)) return false;
   bool copied = false;
-  if (!moveOrCopy(path, copy, copied)) {
+  if (!moveAcrossVolumes(path, copy, copied)) {
     why = "the existing file cannot be kept in the undo folder " + printableText(folder_);
     return false;
   }
@@ -117,7 +122,7 @@ void UndoRecord::putBack(const std::u16string& path) {
   bool copied = false;
   // A copy was kept and the original never left; otherwise it comes back.
   const bool back = machine.fileInfo(path, info) ? machine.deleteFile(it->second)
-                                                 : moveOrCopy(it->second, path, copied);
+                                                 : moveAcrossVolumes(it->second, path, copied);
   if (copied) machine.deleteFile(it->second);
   if (!back) return;  // the record still says where the original is
   kept_.erase(it);

@@ -16,6 +16,11 @@
 
 namespace zq {
 
+// Moves a file to `to`; where a move cannot (another volume) it is copied,
+// under a temporary name beside `to` first, so that `to` is whole or absent,
+// and *copied is set: the source is then still there.
+bool moveAcrossVolumes(const std::u16string& from, const std::u16string& to, bool& copied);
+
 class UndoRecord {
  public:
   // The record's folder is made below `undoFolder` at the first step; an

@@ -11,6 +11,7 @@
 #include "core/printable_text.h"
 #include "core/text.h"
 #include "stub/undo_manifest.h"
+#include "stub/undo_record.h"
 
 namespace zq {
 namespace {
@@ -154,13 +155,12 @@ class Undoer {
                        printableText(copy));
         return false;
       }
-      if (!machine.moveFile(copy, path)) {
-        if (!copyFile(copy, path)) {
-          left(path, "its original cannot be put back from " + printableText(copy));
-          return false;
-        }
-        machine.deleteFile(copy);
+      bool copied = false;
+      if (!moveAcrossVolumes(copy, path, copied)) {
+        left(path, "its original cannot be put back from " + printableText(copy));
+        return false;
       }
+      if (copied) machine.deleteFile(copy);
       ++outcome_.restored;
       return true;
     }
