@@ -369,11 +369,11 @@ RunOutcome runRestore(ArchiveReader& reader, const std::vector<RestoreListEntry>
                       const RestoreChoices& choices, ProgressView& view) {
   view.setTitle(std::u16string(stubtext::kRestoringTitle));
   view.setProgressText(std::u16string(stubtext::kGettingInformation));
-  // A chosen folder in a protected place gets no files (each is refused), so
-  // it is not made either.
   UndoRecord undo(undoFolder());
   RestoreRun run(reader, view, choices);
   run.setUndoRecord(&undo);
+  // A chosen folder in a protected place gets no files (each is refused), so
+  // it is not made either.
   if (!choices.detectFolder && !isProtectedTarget(addBackslash(choices.destinationPath))) {
     run.makeFolders(choices.destinationPath);
   }

@@ -390,7 +390,8 @@ TEST_F(StubProgram, BadArgumentsEndWithStatusTwo) {
                                                {"--target"},
                                                {"--info", "--list"},
                                                {"--check", "--detect"},
-                                               {"--detect", "--passphrase-file"}}) {
+                                               {"--detect", "--passphrase-file"},
+                                               {"--undo", "--detect"}}) {
     const ProgramRun result = run(archive, args);
     EXPECT_EQ(result.exitCode, 2) << args[0];
   }
