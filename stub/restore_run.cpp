@@ -199,11 +199,17 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     outcome = reader_.restoreFile(index, sink, hooks, &reason);
   }
   const bool closed = file->close();
+  // The reason of a failed write ("the disk is full") without the
+  // temporary file's name it begins with.
+  std::string writeError = file->lastError();
+  writeError.erase(0, writeError.rfind(": ") == std::string::npos ? 0 : writeError.rfind(": ") + 2);
   file.reset();
   if (outcome != RestoreOutcome::Restored || !closed) {
     machine.deleteFile(temporary);
     if (outcome == RestoreOutcome::Cancelled) {
       why = shown + ": cancelled; the file was left as it was";
+    } else if (!writeError.empty()) {
+      why = shown + ": " + writeError + "; the file was left as it was";
     } else if (outcome == RestoreOutcome::Failed) {
       why = shown + ": " + reason;
     } else {

@@ -54,6 +54,15 @@ bool moveAcrossVolumes(const std::u16string& from, const std::u16string& to, boo
   return true;
 }
 
+bool deleteRecordFile(const std::u16string& path) {
+  Machine& machine = currentMachine();
+  FileInfo info;
+  if (machine.fileInfo(path, info) && (info.attributes & kAttrReadOnly) != 0) {
+    machine.setAttributes(path, info.attributes & ~kAttrReadOnly);
+  }
+  return machine.deleteFile(path);
+}
+
 UndoRecord::UndoRecord(std::u16string undoFolder) : base_(std::move(undoFolder)) {}
 
 bool UndoRecord::start(std::string& why) {
@@ -121,9 +130,9 @@ void UndoRecord::putBack(const std::u16string& path) {
   FileInfo info;
   bool copied = false;
   // A copy was kept and the original never left; otherwise it comes back.
-  const bool back = machine.fileInfo(path, info) ? machine.deleteFile(it->second)
+  const bool back = machine.fileInfo(path, info) ? deleteRecordFile(it->second)
                                                  : moveAcrossVolumes(it->second, path, copied);
-  if (copied) machine.deleteFile(it->second);
+  if (copied) deleteRecordFile(it->second);
   if (!back) return;  // the record still says where the original is
   kept_.erase(it);
   UndoStep step;

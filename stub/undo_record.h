@@ -21,6 +21,9 @@ namespace zq {
 // and *copied is set: the source is then still there.
 bool moveAcrossVolumes(const std::u16string& from, const std::u16string& to, bool& copied);
 
+// Deletes a file of an undo record, read-only or not.
+bool deleteRecordFile(const std::u16string& path);
+
 class UndoRecord {
  public:
   // The record's folder is made below `undoFolder` at the first step; an

@@ -142,6 +142,15 @@ class Undoer {
     const bool asRestored = exists && file.wrote && !now.isFolder &&
                             now.size == file.wrote->size &&
                             now.writeTime == file.wrote->writeTime;
+    // A restored file may carry the read-only attribute of its record; it
+    // goes all the same, and keeps it should it have to stay.
+    const bool readOnly = asRestored && (now.attributes & kAttrReadOnly) != 0;
+    const auto mayGo = [&] {
+      if (readOnly) machine.setAttributes(path, now.attributes & ~kAttrReadOnly);
+    };
+    const auto stays = [&] {
+      if (readOnly) machine.setAttributes(path, now.attributes);
+    };
     if (file.kept) {
       const std::u16string copy = keptPath(*file.kept);
       if (!fileExists(copy)) {
@@ -156,11 +165,13 @@ class Undoer {
         return false;
       }
       bool copied = false;
+      mayGo();
       if (!moveAcrossVolumes(copy, path, copied)) {
+        stays();
         left(path, "its original cannot be put back from " + printableText(copy));
         return false;
       }
-      if (copied) machine.deleteFile(copy);
+      if (copied) deleteRecordFile(copy);
       ++outcome_.restored;
       return true;
     }
@@ -169,8 +180,11 @@ class Undoer {
       left(path, "changed since the restore; left as it is");
       return false;
     }
-    if (!machine.deleteFile(path)) {
-      left(path, "cannot be deleted");
+    std::string error;
+    mayGo();
+    if (!machine.deleteFile(path, &error)) {
+      stays();
+      left(path, "cannot be deleted" + (error.empty() ? "" : " (" + error + ")"));
       return false;
     }
     ++outcome_.removed;

@@ -402,7 +402,7 @@ TEST_F(StubProgram, BadArgumentsEndWithStatusTwo) {
 // stays as it was and the temporary file goes. A temporary file a killed run
 // left behind is removed; one written a moment ago may be another restore's.
 TEST_F(StubProgram, StopSignalsEndTheRestoreAndLeaveNoTemporaryFiles) {
-  std::string big(4 << 20, '\0');
+  std::string big(16 << 20, '\0');  // long enough to be caught mid-file on a busy machine
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
   ArchiveRecipe recipe;
   recipe.files = {{"Manual", "normal", u"C\\Data\\", u"C:\\Data\\", u"big.bin", big}};
@@ -490,9 +490,9 @@ TEST_F(StubProgram, UndoPutsBackWhatTheLastRestoreReplaced) {
 }
 
 // A restore onto a full disk (a small tmpfs): the person's files stay as they
-// were, no temporary file is left, and the message names the file. A file the run
-// replaced before the disk filled up is kept on another volume and comes
-// back with --undo.
+// were, no temporary file is left, and the message names the file and the
+// cause. A file the run replaced before the disk filled up is kept on
+// another volume and comes back with --undo.
 TEST_F(StubProgram, FullDiskKeepsTheOldFilesAndSaysWhy) {
   const std::string disk = target.dir().sub("small-disk");
   fs::create_directories(disk);
@@ -519,7 +519,9 @@ TEST_F(StubProgram, FullDiskKeepsTheOldFilesAndSaysWhy) {
   EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
   EXPECT_EQ(stubtest::readText(data + "/big.bin"), "bob's big");
   EXPECT_EQ(stubtest::readText(data + "/a.txt"), "archive's a");
-  EXPECT_NE(result.out.find("big.bin: "), std::string::npos) << result.out;
+  EXPECT_NE(result.out.find("big.bin: the disk is full; the file was left as it was"),
+            std::string::npos)
+      << result.out;
   for (const auto& entry : fs::directory_iterator(data)) {
     EXPECT_FALSE(entry.path().filename().string().starts_with("~zq-")) << entry.path();
   }

@@ -26,7 +26,7 @@ namespace fs = std::filesystem;
 ArchiveRecipe dataRecipe() {
   ArchiveRecipe recipe;
   recipe.files = {{"Manual", "normal", u"", u"C:\\Data\\", u"a.txt", "archive's a"},
-                  {"Manual", "normal", u"", u"C:\\Data\\New\\", u"b.txt", "archive's b"}};
+                  {"Manual", "normal", u"", u"C:\\Data\\New\\", u"b.txt", "archive's b", 0x21}};
   return recipe;
 }
 
@@ -69,6 +69,7 @@ TEST(Undo, PutsTheLastRestoresOriginalsBack) {
   Machine& machine = target.machine();
   fs::create_directories(target.host(u"C:\\Data"));
   stubtest::writeText(target.host(u"C:\\Data") + "/a.txt", "bob's a");
+  ASSERT_TRUE(machine.setAttributes(u"C:\\Data\\a.txt", kAttrReadOnly));
   fs::create_directories(target.host(u"C:\\Store"));
   stubtest::writeText(target.host(u"C:\\Store") + "/mine.dbx", "bob's mail");
   ASSERT_TRUE(machine.writeValue(RegRoot::CurrentUser, u"Software\\Mail",
@@ -116,7 +117,10 @@ TEST(Undo, PutsTheLastRestoresOriginalsBack) {
   EXPECT_EQ(undone.restored, 1u);
   EXPECT_EQ(undone.removed, 1u);
   EXPECT_EQ(target.content(u"C:\\Data\\a.txt"), "bob's a");
-  EXPECT_FALSE(fs::exists(target.host(u"C:\\Data\\New")));
+  FileInfo info;
+  ASSERT_TRUE(machine.fileInfo(u"C:\\Data\\a.txt", info));
+  EXPECT_TRUE(info.attributes & kAttrReadOnly);
+  EXPECT_FALSE(fs::exists(target.host(u"C:\\Data\\New")));  // its read-only b.txt went too
   EXPECT_FALSE(fs::exists(target.host(outcome.undoRecord)));
   EXPECT_FALSE(undoLastRestore().found);
 }
@@ -157,11 +161,11 @@ class MoveTrouble : public MachineWrapper {
  public:
   enum class Fault { Keep, Replace };
   MoveTrouble(Machine& target, Fault fault) : MachineWrapper(target), fault_(fault) {}
-  bool moveFile(std::u16string_view from, std::u16string_view to) override {
+  bool moveFile(std::u16string_view from, std::u16string_view to, std::string* error) override {
     const bool fromTemporary = nameOfPath(from).starts_with(u"~zq-");
     if (fault_ == Fault::Replace && fromTemporary) return false;
     if (fault_ == Fault::Keep && isInsideFolder(to, undoFolder())) return false;
-    return MachineWrapper::moveFile(from, to);
+    return MachineWrapper::moveFile(from, to, error);
   }
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
