@@ -8,6 +8,7 @@
 #include "core/paths.h"
 #include "core/printable_text.h"
 #include "core/text.h"
+#include "stub/undo_manifest.h"
 
 namespace zq {
 namespace {
@@ -179,6 +180,12 @@ bool isHostSystemPath(const std::string& hostPath) {
 }
 
 bool isProtectedTarget(std::u16string_view target, std::string* why) {
+  // What earlier restores replaced is kept there for "--undo".
+  const std::u16string undo = undoFolder();
+  if (!undo.empty() && isInsideFolder(target, undo)) {
+    setWhy(why, printableText(target) + " lies in the undo folder of the restore program");
+    return true;
+  }
   const std::u16string windows = windowsFolder();
   if (!windows.empty()) {
     if (isInsideFolder(target, windows)) {

@@ -32,7 +32,8 @@ bool checkSourceFolder(std::u16string_view folder, std::u16string& normalized,
                        std::string* why = nullptr);
 
 // True when a target path (a Windows path of the current machine) lies in
-// the machine's Windows folder, or its host path lies in one of the host's
+// the machine's Windows folder or in the restore program's undo folder, or
+// its host path lies in one of the host's
 // system folders (/etc, /usr, /bin, /sbin, /lib*, /boot, /dev, /proc, /sys),
 // links resolved as far as the path exists. The reason says which.
 bool isProtectedTarget(std::u16string_view target, std::string* why = nullptr);
