@@ -5,8 +5,10 @@
 // Counters: bytes_per_second is measured on the uncompressed bytes; ratio is
 // stored bytes over input bytes (a block that does not shrink is stored as it
 // is, as the archive writer does). The closing lines compare the codec with
-// zlib level 1 per kind of data, then with zlib level 6 over all kinds.
+// zlib level 1 per kind of data, then with zlib level 6 over all kinds, then
+// the cipher with OpenSSL's Blowfish in the same mode (ECB, 8-byte blocks).
 #include <benchmark/benchmark.h>
+#include <openssl/blowfish.h>
 #include <zlib.h>
 
 #include <algorithm>
@@ -193,6 +195,21 @@ void cipher(benchmark::State& state, bool encrypt) {
   state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
 }
 
+// The yardstick for the cipher: the published Blowfish of OpenSSL, block by
+// block as our archive cipher works.
+void opensslCipher(benchmark::State& state, bool encrypt) {
+  BF_KEY key;
+  const std::string keyText = zq::keyTextFromPassphrase("correct horse battery staple");
+  BF_set_key(&key, static_cast<int>(keyText.size()), reinterpret_cast<const unsigned char*>(keyText.data()));
+  Bytes buf = zq::bench::makeData(DataKind::Text, kDataBytes, 7);
+  for (auto _ : state) {
+    for (size_t i = 0; i + 8 <= buf.size(); i += 8)
+      BF_ecb_encrypt(buf.data() + i, buf.data() + i, &key, encrypt ? BF_ENCRYPT : BF_DECRYPT);
+    benchmark::DoNotOptimize(buf.data());
+  }
+  state.SetBytesProcessed(static_cast<int64_t>(state.iterations() * buf.size()));
+}
+
 // Remembers each benchmark's time per iteration for the closing comparison.
 class SummaryReporter : public benchmark::ConsoleReporter {
  public:
@@ -244,6 +261,8 @@ int main(int argc, char** argv) {
   }
   benchmark::RegisterBenchmark("cipher_encrypt", cipher, true)->Unit(benchmark::kMillisecond);
   benchmark::RegisterBenchmark("cipher_decrypt", cipher, false)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("openssl_bf_encrypt", opensslCipher, true)->Unit(benchmark::kMillisecond);
+  benchmark::RegisterBenchmark("openssl_bf_decrypt", opensslCipher, false)->Unit(benchmark::kMillisecond);
 
   benchmark::Initialize(&argc, argv);
   if (benchmark::ReportUnrecognizedArguments(argc, argv)) return 1;
@@ -275,5 +294,13 @@ int main(int argc, char** argv) {
   const double c = speedup(reporter.seconds, "codec_compress", "zlib_fixed6_compress", false);
   const double d = speedup(reporter.seconds, "codec_decompress", "zlib_inflate6", true);
   std::printf("codec vs zlib: compress %s, decompress %s\n", text(c).c_str(), text(d).c_str());
+  auto over = [&](const std::string& ours, const std::string& theirs) {
+    auto x = reporter.seconds.find(ours), y = reporter.seconds.find(theirs);
+    return x == reporter.seconds.end() || y == reporter.seconds.end() || x->second <= 0 ? 0.0
+                                                                                          : y->second / x->second;
+  };
+  std::printf("cipher vs OpenSSL Blowfish: encrypt %s, decrypt %s\n",
+              text(over("cipher_encrypt", "openssl_bf_encrypt")).c_str(),
+              text(over("cipher_decrypt", "openssl_bf_decrypt")).c_str());
   return 0;
 }

@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "collectors/catalogue.h"
 #include "core/prefix_machine.h"
 #include "core/text.h"
 #include "selection/disk_search.h"

@@ -19,7 +19,9 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-d
           python3-pyftpdlib
           # Scheduled backups are systemd user timers; the tests check them with
           # systemd-analyze. Snapshot tests make an XFS image.
-          systemd xfsprogs)
+          systemd xfsprogs
+          # scripts/bench.sh: the peers it is measured against and peak memory
+          pigz zstd time libssl-dev)
 
 missing=()
 for p in "${packages[@]}"; do
