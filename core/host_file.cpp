@@ -63,6 +63,11 @@ std::string hostErrorText(int error) {
     case kErrUnmappedPath: return "no such drive or path";
     case kErrFolderAcrossDrives: return "a folder cannot be moved to another drive";
     case kErrTooLarge: return "the file is too large";
+    case kErrNoSuchKey: return "no such key";
+    case kErrNoSuchValue: return "no such value";
+    case kErrNoSuchService: return "no such service";
+    case kErrServiceDisabled: return "the service is disabled";
+    case kErrNoMachine: return "no machine has been chosen";
     default: return std::error_code(error, std::generic_category()).message();
   }
 }

@@ -18,6 +18,11 @@ enum HostError : int {
   kErrUnmappedPath = -2,    // the Windows path has no host path
   kErrFolderAcrossDrives = -3,
   kErrTooLarge = -4,        // a file larger than its reader accepts
+  kErrNoSuchKey = -5,       // registry
+  kErrNoSuchValue = -6,
+  kErrNoSuchService = -7,
+  kErrServiceDisabled = -8,
+  kErrNoMachine = -9,       // before the program has chosen its machine
 };
 
 // The one translation of error numbers into reason texts.

@@ -1,6 +1,8 @@
 #include "core/machine.h"
 
+#include "core/host_file.h"
 #include "core/snapshot_service.h"
+#include "core/text.h"
 
 namespace zq {
 
@@ -47,12 +49,16 @@ class EmptyMachine final : public Machine {
   bool readValue(RegRoot, std::u16string_view, std::u16string_view, RegValue&) override {
     return false;
   }
-  bool writeValue(RegRoot, std::u16string_view, const RegValue&, std::string* error) override {
-    if (error) *error = "no machine has been chosen";
-    return false;
+  bool writeValue(RegRoot, std::u16string_view key, const RegValue&, std::string* error) override {
+    return none(key, error);
   }
-  bool deleteValue(RegRoot, std::u16string_view, std::u16string_view) override { return false; }
-  bool deleteKey(RegRoot, std::u16string_view) override { return false; }
+  bool deleteValue(RegRoot, std::u16string_view key, std::u16string_view,
+                   std::string* error) override {
+    return none(key, error);
+  }
+  bool deleteKey(RegRoot, std::u16string_view key, std::string* error) override {
+    return none(key, error);
+  }
   bool keyExists(RegRoot, std::u16string_view) override { return false; }
   std::vector<std::u16string> subkeyNames(RegRoot, std::u16string_view) override { return {}; }
   std::vector<std::u16string> valueNames(RegRoot, std::u16string_view) override { return {}; }
@@ -60,21 +66,37 @@ class EmptyMachine final : public Machine {
   std::u16string windowsPath(std::string_view) override { return {}; }
   std::vector<DriveInfo> drives() override { return {}; }
   uint32_t logicalDriveMask() override { return 0; }
-  std::unique_ptr<File> openFile(std::u16string_view, OpenMode, std::string* error) override {
-    if (error) *error = "no machine has been chosen";
+  std::unique_ptr<File> openFile(std::u16string_view path, OpenMode, std::string* error) override {
+    none(path, error);
     return nullptr;
   }
-  bool fileInfo(std::u16string_view, FileInfo&) override { return false; }
-  bool listFolder(std::u16string_view, std::vector<FolderEntry>& out) override {
-    out.clear();
-    return false;
+  bool fileInfo(std::u16string_view path, FileInfo&, std::string* error) override {
+    return none(path, error);
   }
-  bool createFolder(std::u16string_view) override { return false; }
-  bool removeFolder(std::u16string_view) override { return false; }
-  bool deleteFile(std::u16string_view) override { return false; }
-  bool moveFile(std::u16string_view, std::u16string_view) override { return false; }
-  bool setAttributes(std::u16string_view, uint32_t) override { return false; }
-  bool setTimes(std::u16string_view, uint64_t, uint64_t, uint64_t) override { return false; }
+  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                  std::string* error) override {
+    out.clear();
+    return none(path, error);
+  }
+  bool createFolder(std::u16string_view path, std::string* error) override {
+    return none(path, error);
+  }
+  bool removeFolder(std::u16string_view path, std::string* error) override {
+    return none(path, error);
+  }
+  bool deleteFile(std::u16string_view path, std::string* error) override {
+    return none(path, error);
+  }
+  bool moveFile(std::u16string_view from, std::u16string_view, std::string* error) override {
+    return none(from, error);
+  }
+  bool setAttributes(std::u16string_view path, uint32_t, std::string* error) override {
+    return none(path, error);
+  }
+  bool setTimes(std::u16string_view path, uint64_t, uint64_t, uint64_t,
+                std::string* error) override {
+    return none(path, error);
+  }
   WindowsVersion version() override { return {}; }
   std::u16string computerName() override { return {}; }
   std::u16string userName() override { return {}; }
@@ -85,8 +107,16 @@ class EmptyMachine final : public Machine {
     return std::u16string(text);
   }
   bool isServiceRunning(std::u16string_view) override { return false; }
-  bool startService(std::u16string_view) override { return false; }
+  bool startService(std::u16string_view name, std::string* error) override {
+    return none(name, error);
+  }
   bool openDocument(std::u16string_view) override { return false; }
+
+ private:
+  static bool none(std::u16string_view what, std::string* error) {
+    setMachineError(error, what, kErrNoMachine);
+    return false;
+  }
 };
 
 EmptyMachine& emptyMachine() {
@@ -125,10 +155,14 @@ class ListedFolderReader final : public FolderReader {
 
 }  // namespace
 
-std::unique_ptr<FolderReader> Machine::readFolder(std::u16string_view path) {
+std::unique_ptr<FolderReader> Machine::readFolder(std::u16string_view path, std::string* error) {
   std::vector<FolderEntry> entries;
-  if (!listFolder(path, entries)) return nullptr;
+  if (!listFolder(path, entries, error)) return nullptr;
   return std::make_unique<ListedFolderReader>(std::move(entries));
+}
+
+void setMachineError(std::string* error, std::u16string_view what, int code) {
+  if (error) *error = wideToUtf8(what) + ": " + hostErrorText(code);
 }
 
 Machine& currentMachine() { return *current(); }

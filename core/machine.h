@@ -10,6 +10,12 @@
 // Case is ignored when a path is resolved; the case of an existing entry is
 // kept, a new component keeps the case it was given. Nothing here throws:
 // failures are false, empty results or a reason text.
+//
+// Reasons: every call that can fail takes an optional `error`. On failure it
+// receives one line "<what>: <reason>", the Windows path (or key, or service
+// name) followed by the host's reason in the words of hostErrorText
+// (core/host_file.h), ready for a log line or a message; on success it is left
+// as it was. An open file keeps the reason of its last failure (lastError).
 #pragma once
 
 #include <cstdint>
@@ -122,7 +128,8 @@ enum class OpenMode {
 class File {
  public:
   virtual ~File() = default;
-  // Reads up to count bytes; returns the number read (0 at the end or on error).
+  // Reads up to count bytes; returns the number read. Fewer than count at
+  // the end of the file or on a failure: lastError() tells them apart.
   virtual size_t read(void* buffer, size_t count) = 0;
   // True only when all count bytes were written.
   virtual bool write(const void* buffer, size_t count) = 0;
@@ -130,8 +137,13 @@ class File {
   virtual uint64_t position() const = 0;
   // The current size; -1 when it cannot be read.
   virtual int64_t size() const = 0;
-  // Flushes and closes; false when a pending write failed (a full disk).
+  // Flushes and closes; false when this or an earlier write failed (a full
+  // disk), so a caller that checks only close still learns of it.
   virtual bool close() = 0;
+  // The reason of the latest failed call, as "<path>: <reason>" like the
+  // machine's reasons; empty while nothing has failed. A failure stays
+  // until a later one replaces it.
+  virtual std::string lastError() const = 0;
 };
 
 // A folder being read one entry at a time, so that a caller can let the
@@ -172,21 +184,28 @@ class Machine {
 
   // --- registry. Keys are paths below the root, "\"-separated, case ignored.
   // ClassesRoot is "Software\Classes" of the user over that of the machine.
+  // Reading is from memory and cannot fail other than by "not there".
 
   // False when the key or value does not exist.
   virtual bool readValue(RegRoot root, std::u16string_view key, std::u16string_view name,
                          RegValue& out) = 0;
   // Creates missing keys, writes the value and saves the hive. False with a
-  // reason in *error when the hive cannot be saved.
+  // reason when the hive cannot be saved (the value then stays in memory).
   virtual bool writeValue(RegRoot root, std::u16string_view key, const RegValue& value,
                           std::string* error = nullptr) = 0;
-  virtual bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name) = 0;
-  // Deletes the key and everything below it.
-  virtual bool deleteKey(RegRoot root, std::u16string_view key) = 0;
+  // Deletes one value and saves the hive. False when the value is not there
+  // (reason "no such value") or the hive cannot be saved.
+  virtual bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name,
+                           std::string* error = nullptr) = 0;
+  // Deletes the key and everything below it and saves the hive. False when
+  // the key is not there ("no such key"; the root itself is never deleted)
+  // or the hive cannot be saved.
+  virtual bool deleteKey(RegRoot root, std::u16string_view key, std::string* error = nullptr) = 0;
   virtual bool keyExists(RegRoot root, std::u16string_view key) = 0;
-  // Names of the direct subkeys, in the order the hive keeps them.
+  // Names of the direct subkeys, in the order the hive keeps them; empty
+  // when the key is not there.
   virtual std::vector<std::u16string> subkeyNames(RegRoot root, std::u16string_view key) = 0;
-  // Names of the values of a key, in stored order.
+  // Names of the values of a key, in stored order; empty when not there.
   virtual std::vector<std::u16string> valueNames(RegRoot root, std::u16string_view key) = 0;
 
   // --- paths
@@ -194,7 +213,8 @@ class Machine {
   // The host path of a Windows path, each component matched case-insensitively
   // (exact match first); components that do not exist keep their case. Empty
   // when the path cannot be mapped: unknown drive, UNC share the machine does
-  // not map, a ".." above the drive root, or a relative path.
+  // not map, a ".." above the drive root, or a relative path. The calls below
+  // give such a path the reason "no such drive or path".
   virtual std::string hostPath(std::u16string_view windowsPath) = 0;
   // The Windows name of an absolute host path (through the drive that holds
   // it, else Z:). Empty when there is none.
@@ -206,30 +226,50 @@ class Machine {
   // Bit 0 = A:, bit 1 = B:, ...
   virtual uint32_t logicalDriveMask() = 0;
 
-  // --- files and folders
+  // --- files and folders. "Not there" is a failure with the reason "no such
+  // file or folder" (or "a part of the path is not a folder"), so a caller
+  // that only wants to know may test fileInfo and ignore the reason.
 
-  // Null with a reason in *error when the file cannot be opened.
+  // Null with a reason when the file cannot be opened: a folder, a device or
+  // pipe (never opened, it could block), a read-only file for writing.
   virtual std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                          std::string* error = nullptr) = 0;
-  // False when the entry does not exist or cannot be read.
-  virtual bool fileInfo(std::u16string_view path, FileInfo& out) = 0;
-  // Lists a folder; false when it cannot be read (the list is then empty).
-  virtual bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) = 0;
+  // The entry's size, attributes, times and identity (links followed).
+  virtual bool fileInfo(std::u16string_view path, FileInfo& out, std::string* error = nullptr) = 0;
+  // Lists a folder, sorted by name with case ignored; entries that cannot be
+  // read (a dangling link) are left out. False when the folder cannot be
+  // read (the list is then empty).
+  virtual bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                          std::string* error = nullptr) = 0;
   // Opens a folder for reading entry by entry; null when it cannot be read.
   // The entries are those listFolder gives, unsorted. This default reads
   // the whole folder at the first call.
-  virtual std::unique_ptr<FolderReader> readFolder(std::u16string_view path);
-  // Creates one folder (the parent must exist). True when it exists afterwards.
-  virtual bool createFolder(std::u16string_view path) = 0;
-  // Removes an empty folder.
-  virtual bool removeFolder(std::u16string_view path) = 0;
-  virtual bool deleteFile(std::u16string_view path) = 0;
-  // Renames or moves a file or folder; an existing target file is replaced.
-  virtual bool moveFile(std::u16string_view from, std::u16string_view to) = 0;
-  // Windows attribute bits and times, where the machine can keep them.
-  virtual bool setAttributes(std::u16string_view path, uint32_t attributes) = 0;
+  virtual std::unique_ptr<FolderReader> readFolder(std::u16string_view path,
+                                                   std::string* error = nullptr);
+  // Creates one folder (the parent must exist). True when a folder of that
+  // name exists afterwards, also when it was there before.
+  virtual bool createFolder(std::u16string_view path, std::string* error = nullptr) = 0;
+  // Removes an empty folder; a link to a folder is removed, never followed.
+  virtual bool removeFolder(std::u16string_view path, std::string* error = nullptr) = 0;
+  // Deletes a file (or a link). A read-only file is refused, as on Windows.
+  virtual bool deleteFile(std::u16string_view path, std::string* error = nullptr) = 0;
+  // Renames or moves a file or folder. An existing target file is replaced
+  // (not a read-only one); a folder never replaces anything. A file moves to
+  // another drive by copy and delete, the target never half written; a
+  // folder does not ("a folder cannot be moved to another drive"). A rename
+  // that changes only the case of the name is allowed. The reason names the
+  // source path.
+  virtual bool moveFile(std::u16string_view from, std::u16string_view to,
+                        std::string* error = nullptr) = 0;
+  // Windows attribute bits, where the machine can keep them: read-only always
+  // (a file's own write permission), the others where the file system holds
+  // them (quietly derived elsewhere: that is no failure).
+  virtual bool setAttributes(std::u16string_view path, uint32_t attributes,
+                             std::string* error = nullptr) = 0;
+  // Sets the times; a time of 0 leaves that time unchanged. A machine that
+  // cannot keep a creation time (the prefix machine) ignores it.
   virtual bool setTimes(std::u16string_view path, uint64_t creation, uint64_t write,
-                        uint64_t access) = 0;
+                        uint64_t access, std::string* error = nullptr) = 0;
 
   // --- system
 
@@ -246,10 +286,14 @@ class Machine {
   // reference to an unset variable stays as it is.
   virtual std::u16string expandEnvironment(std::u16string_view text) = 0;
 
-  // --- services
+  // --- services, by their key name below "System\CurrentControlSet\Services"
 
+  // False for an unknown service (quietly: not running).
   virtual bool isServiceRunning(std::u16string_view name) = 0;
-  virtual bool startService(std::u16string_view name) = 0;
+  // Starts a service; true when it runs afterwards, also when it already
+  // ran. False for an unknown service ("no such service") and a disabled one
+  // ("the service is disabled").
+  virtual bool startService(std::u16string_view name, std::string* error = nullptr) = 0;
 
   // --- volume snapshots
 
@@ -283,5 +327,10 @@ class ScopedMachine {
 
 // Makes `machine` current for the rest of the process (program start-up).
 void setCurrentMachine(std::unique_ptr<Machine> machine);
+
+// For implementations of Machine and File: fills a reason with
+// "<what>: <reason>", the reason being hostErrorText(code) (errno or one of
+// HostError, core/host_file.h). Does nothing when error is null.
+void setMachineError(std::string* error, std::u16string_view what, int code);
 
 }  // namespace zq

@@ -1,6 +1,8 @@
 // A machine that hands every call to another one. Tests derive from it and
 // override the one call they want to break (a locked file, a missing key, a
-// full disk); everything else behaves as the wrapped machine does.
+// full disk); everything else behaves as the wrapped machine does. A broken
+// call gives its reason as the real one would (setMachineError), so that the
+// texts a failure reaches can be checked too.
 #pragma once
 
 #include "core/machine.h"
@@ -23,11 +25,12 @@ class MachineWrapper : public Machine {
                   std::string* error = nullptr) override {
     return target_.writeValue(root, key, value, error);
   }
-  bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name) override {
-    return target_.deleteValue(root, key, name);
+  bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name,
+                   std::string* error = nullptr) override {
+    return target_.deleteValue(root, key, name, error);
   }
-  bool deleteKey(RegRoot root, std::u16string_view key) override {
-    return target_.deleteKey(root, key);
+  bool deleteKey(RegRoot root, std::u16string_view key, std::string* error = nullptr) override {
+    return target_.deleteKey(root, key, error);
   }
   bool keyExists(RegRoot root, std::u16string_view key) override {
     return target_.keyExists(root, key);
@@ -52,27 +55,37 @@ class MachineWrapper : public Machine {
                                  std::string* error = nullptr) override {
     return target_.openFile(path, mode, error);
   }
-  bool fileInfo(std::u16string_view path, FileInfo& out) override {
-    return target_.fileInfo(path, out);
+  bool fileInfo(std::u16string_view path, FileInfo& out, std::string* error = nullptr) override {
+    return target_.fileInfo(path, out, error);
   }
-  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override {
-    return target_.listFolder(path, out);
+  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                  std::string* error = nullptr) override {
+    return target_.listFolder(path, out, error);
   }
-  std::unique_ptr<FolderReader> readFolder(std::u16string_view path) override {
-    return target_.readFolder(path);
+  std::unique_ptr<FolderReader> readFolder(std::u16string_view path,
+                                           std::string* error = nullptr) override {
+    return target_.readFolder(path, error);
   }
-  bool createFolder(std::u16string_view path) override { return target_.createFolder(path); }
-  bool removeFolder(std::u16string_view path) override { return target_.removeFolder(path); }
-  bool deleteFile(std::u16string_view path) override { return target_.deleteFile(path); }
-  bool moveFile(std::u16string_view from, std::u16string_view to) override {
-    return target_.moveFile(from, to);
+  bool createFolder(std::u16string_view path, std::string* error = nullptr) override {
+    return target_.createFolder(path, error);
   }
-  bool setAttributes(std::u16string_view path, uint32_t attributes) override {
-    return target_.setAttributes(path, attributes);
+  bool removeFolder(std::u16string_view path, std::string* error = nullptr) override {
+    return target_.removeFolder(path, error);
   }
-  bool setTimes(std::u16string_view path, uint64_t creation, uint64_t write,
-                uint64_t access) override {
-    return target_.setTimes(path, creation, write, access);
+  bool deleteFile(std::u16string_view path, std::string* error = nullptr) override {
+    return target_.deleteFile(path, error);
+  }
+  bool moveFile(std::u16string_view from, std::u16string_view to,
+                std::string* error = nullptr) override {
+    return target_.moveFile(from, to, error);
+  }
+  bool setAttributes(std::u16string_view path, uint32_t attributes,
+                     std::string* error = nullptr) override {
+    return target_.setAttributes(path, attributes, error);
+  }
+  bool setTimes(std::u16string_view path, uint64_t creation, uint64_t write, uint64_t access,
+                std::string* error = nullptr) override {
+    return target_.setTimes(path, creation, write, access, error);
   }
 
   WindowsVersion version() override { return target_.version(); }
@@ -92,7 +105,9 @@ class MachineWrapper : public Machine {
   bool isServiceRunning(std::u16string_view name) override {
     return target_.isServiceRunning(name);
   }
-  bool startService(std::u16string_view name) override { return target_.startService(name); }
+  bool startService(std::u16string_view name, std::string* error = nullptr) override {
+    return target_.startService(name, error);
+  }
   std::unique_ptr<SnapshotService> snapshotService() override {
     return target_.snapshotService();
   }

@@ -90,7 +90,7 @@ bool infoFromStatx(const struct statx& sx, const std::string& path, FileInfo& ou
 
 class HostFile final : public File {
  public:
-  explicit HostFile(int fd) : fd_(fd) {}
+  HostFile(int fd, std::u16string name) : fd_(fd), name_(std::move(name)) {}
   ~HostFile() override { close(); }
   HostFile(const HostFile&) = delete;
   HostFile& operator=(const HostFile&) = delete;
@@ -98,9 +98,10 @@ class HostFile final : public File {
   size_t read(void* buffer, size_t count) override {
     size_t done = 0;
     auto* bytes = static_cast<char*>(buffer);
-    while (fd_ >= 0 && done < count) {
-      ssize_t n = ::read(fd_, bytes + done, count - done);
+    while (done < count) {
+      ssize_t n = fd_ >= 0 ? ::read(fd_, bytes + done, count - done) : -1;
       if (n < 0 && errno == EINTR) continue;
+      if (n < 0) fail(fd_ >= 0 ? errno : EBADF);
       if (n <= 0) break;
       done += static_cast<size_t>(n);
     }
@@ -114,8 +115,8 @@ class HostFile final : public File {
       ssize_t n = fd_ >= 0 ? ::write(fd_, bytes + done, count - done) : -1;
       if (n < 0 && errno == EINTR) continue;
       if (n <= 0) {
-        failed_ = true;
-        return false;
+        failedWrite_ = true;
+        return fail(n == 0 ? ENOSPC : fd_ >= 0 ? errno : EBADF);
       }
       done += static_cast<size_t>(n);
     }
@@ -123,8 +124,9 @@ class HostFile final : public File {
   }
 
   bool seek(uint64_t position) override {
-    if (fd_ < 0 || position > static_cast<uint64_t>(INT64_MAX)) return false;
-    return lseek(fd_, static_cast<off_t>(position), SEEK_SET) != -1;
+    if (fd_ < 0) return fail(EBADF);
+    if (position > static_cast<uint64_t>(INT64_MAX)) return fail(EINVAL);
+    return lseek(fd_, static_cast<off_t>(position), SEEK_SET) != -1 || fail(errno);
   }
 
   uint64_t position() const override {
@@ -138,19 +140,29 @@ class HostFile final : public File {
     return st.st_size;
   }
 
-  // A write that failed earlier makes close report failure too, so a caller
-  // that checks only close still learns of a full disk.
   bool close() override {
     if (fd_ >= 0) {
-      if (::close(fd_) != 0 && errno != EINTR) failed_ = true;
+      if (::close(fd_) != 0 && errno != EINTR) {
+        failedWrite_ = true;
+        fail(errno);
+      }
       fd_ = -1;
     }
-    return !failed_;
+    return !failedWrite_;
   }
 
+  std::string lastError() const override { return error_; }
+
  private:
+  bool fail(int code) {
+    setMachineError(&error_, name_, code);
+    return false;
+  }
+
   int fd_;
-  bool failed_ = false;
+  std::u16string name_;
+  bool failedWrite_ = false;
+  std::string error_;
 };
 
 // Copies a regular file's bytes, mode and times to a new file beside `to`,
@@ -240,7 +252,8 @@ void unixFromFileTime(uint64_t fileTime, int64_t& seconds, uint32_t& nanoseconds
   nanoseconds = static_cast<uint32_t>(fileTime % kTicksPerSecond) * 100;
 }
 
-std::unique_ptr<File> openHostFile(const std::string& path, OpenMode mode, int& error) {
+std::unique_ptr<File> openHostFile(const std::string& path, OpenMode mode, int& error,
+                                   std::u16string_view name) {
   struct stat st;
   bool exists = stat(path.c_str(), &st) == 0;
   if (exists && mode == OpenMode::CreateNew) {
@@ -283,12 +296,15 @@ std::unique_ptr<File> openHostFile(const std::string& path, OpenMode mode, int& 
     ::close(fd);
     return nullptr;
   }
-  return std::make_unique<HostFile>(fd);
+  return std::make_unique<HostFile>(fd, std::u16string(name));
 }
 
-bool hostFileInfo(const std::string& path, FileInfo& out) {
+bool hostFileInfo(const std::string& path, FileInfo& out, int* error) {
   struct statx sx;
-  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) return false;
+  if (statx(AT_FDCWD, path.c_str(), 0, STATX_BASIC_STATS | STATX_BTIME, &sx) != 0) {
+    if (error) *error = errno;
+    return false;
+  }
   return infoFromStatx(sx, path, out);
 }
 
@@ -320,15 +336,18 @@ class HostFolderReader final : public FolderReader {
 
 }  // namespace
 
-std::unique_ptr<FolderReader> readHostFolder(const std::string& path) {
+std::unique_ptr<FolderReader> readHostFolder(const std::string& path, int& error) {
   DIR* dir = opendir(path.c_str());
-  if (!dir) return nullptr;
+  if (!dir) {
+    error = errno;
+    return nullptr;
+  }
   return std::make_unique<HostFolderReader>(dir, path == "/" ? "/" : path + "/");
 }
 
-bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out) {
+bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out, int& error) {
   out.clear();
-  const std::unique_ptr<FolderReader> reader = readHostFolder(path);
+  const std::unique_ptr<FolderReader> reader = readHostFolder(path, error);
   if (!reader) return false;
   std::vector<std::pair<std::u16string, FolderEntry>> sorted;
   for (FolderEntry item; reader->next(item);) {

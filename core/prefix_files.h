@@ -23,16 +23,18 @@ uint64_t fileTimeFromUnix(int64_t seconds, uint32_t nanoseconds);
 void unixFromFileTime(uint64_t fileTime, int64_t& seconds, uint32_t& nanoseconds);
 
 // Opens a regular file (never a device or pipe, which could block or never
-// end). Write refuses a read-only file, as Windows does.
-std::unique_ptr<File> openHostFile(const std::string& path, OpenMode mode, int& error);
+// end). Write refuses a read-only file, as Windows does. The file's reasons
+// (File::lastError) name it `name`, the Windows path it was opened by.
+std::unique_ptr<File> openHostFile(const std::string& path, OpenMode mode, int& error,
+                                   std::u16string_view name);
 
 // Links are followed; hidden-ness also follows from the last component's name.
-bool hostFileInfo(const std::string& path, FileInfo& out);
+bool hostFileInfo(const std::string& path, FileInfo& out, int* error = nullptr);
 // Entries sorted by name (upper-cased, then as stored); entries that cannot
 // be read (a dangling link) are left out.
-bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out);
+bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out, int& error);
 // The same entries one at a time, unsorted; null when the folder cannot be read.
-std::unique_ptr<FolderReader> readHostFolder(const std::string& path);
+std::unique_ptr<FolderReader> readHostFolder(const std::string& path, int& error);
 
 bool createHostFolder(const std::string& path, int& error);
 bool removeHostFolder(const std::string& path, int& error);

@@ -31,10 +31,6 @@ std::string absolutePath(const std::string& path) {
   return normalizeHostPath(std::string(cwd) + "/" + path);
 }
 
-void setError(std::string* error, std::u16string_view path, int code) {
-  if (error) *error = wideToUtf8(path) + ": " + hostErrorText(code);
-}
-
 }  // namespace
 
 PrefixMachine::PrefixMachine(std::string dir, PrefixOptions options)
@@ -94,14 +90,15 @@ bool PrefixMachine::writeValue(RegRoot root, std::u16string_view key, const RegV
   return saved;
 }
 
-bool PrefixMachine::deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name) {
-  bool done = registry_.deleteValue(root, key, name);
+bool PrefixMachine::deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name,
+                                std::string* error) {
+  bool done = registry_.deleteValue(root, key, name, error);
   registryChanged(root, key);
   return done;
 }
 
-bool PrefixMachine::deleteKey(RegRoot root, std::u16string_view key) {
-  bool done = registry_.deleteKey(root, key);
+bool PrefixMachine::deleteKey(RegRoot root, std::u16string_view key, std::string* error) {
+  bool done = registry_.deleteKey(root, key, error);
   registryChanged(root, key);
   return done;
 }
@@ -154,58 +151,78 @@ std::unique_ptr<File> PrefixMachine::openFile(std::u16string_view path, OpenMode
                                               std::string* error) {
   std::string host = hostPath(path);
   if (host.empty()) {
-    setError(error, path, kErrUnmappedPath);
+    setMachineError(error, path, kErrUnmappedPath);
     return nullptr;
   }
   int code = 0;
-  std::unique_ptr<File> file = openHostFile(host, mode, code);
-  if (!file) setError(error, path, code);
+  std::unique_ptr<File> file = openHostFile(host, mode, code, path);
+  if (!file) setMachineError(error, path, code);
   return file;
 }
 
-bool PrefixMachine::fileInfo(std::u16string_view path, FileInfo& out) {
-  std::string host = hostPath(path);
-  return !host.empty() && hostFileInfo(host, out);
+// Each call below maps the path, runs the host operation and, on failure,
+// turns its error number into the reason naming the Windows path.
+namespace {
+
+template <typename Operation>
+bool onHost(PrefixMachine& machine, std::u16string_view path, std::string* error,
+            Operation operation) {
+  const std::string host = machine.hostPath(path);
+  int code = kErrUnmappedPath;
+  if (!host.empty() && operation(host, code)) return true;
+  setMachineError(error, path, code);
+  return false;
 }
 
-bool PrefixMachine::listFolder(std::u16string_view path, std::vector<FolderEntry>& out) {
-  std::string host = hostPath(path);
-  if (host.empty()) {
-    out.clear();
-    return false;
-  }
-  return listHostFolder(host, out);
+}  // namespace
+
+bool PrefixMachine::fileInfo(std::u16string_view path, FileInfo& out, std::string* error) {
+  return onHost(*this, path, error,
+                [&](const std::string& host, int& code) { return hostFileInfo(host, out, &code); });
 }
 
-std::unique_ptr<FolderReader> PrefixMachine::readFolder(std::u16string_view path) {
-  const std::string host = hostPath(path);
-  return host.empty() ? nullptr : readHostFolder(host);
+bool PrefixMachine::listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                               std::string* error) {
+  out.clear();
+  return onHost(*this, path, error, [&](const std::string& host, int& code) {
+    return listHostFolder(host, out, code);
+  });
 }
 
-bool PrefixMachine::createFolder(std::u16string_view path) {
-  std::string host = hostPath(path);
-  int code = 0;
-  return !host.empty() && createHostFolder(host, code);
+std::unique_ptr<FolderReader> PrefixMachine::readFolder(std::u16string_view path,
+                                                        std::string* error) {
+  std::unique_ptr<FolderReader> reader;
+  onHost(*this, path, error, [&](const std::string& host, int& code) {
+    reader = readHostFolder(host, code);
+    return reader != nullptr;
+  });
+  return reader;
 }
 
-bool PrefixMachine::removeFolder(std::u16string_view path) {
-  std::string host = hostPath(path);
-  int code = 0;
-  return !host.empty() && removeHostFolder(host, code);
+bool PrefixMachine::createFolder(std::u16string_view path, std::string* error) {
+  return onHost(*this, path, error, createHostFolder);
 }
 
-bool PrefixMachine::deleteFile(std::u16string_view path) {
-  std::string host = hostPath(path);
-  int code = 0;
-  return !host.empty() && deleteHostFile(host, code);
+bool PrefixMachine::removeFolder(std::u16string_view path, std::string* error) {
+  return onHost(*this, path, error, removeHostFolder);
 }
 
-bool PrefixMachine::moveFile(std::u16string_view from, std::u16string_view to) {
+bool PrefixMachine::deleteFile(std::u16string_view path, std::string* error) {
+  return onHost(*this, path, error, deleteHostFile);
+}
+
+bool PrefixMachine::moveFile(std::u16string_view from, std::u16string_view to,
+                             std::string* error) {
   WindowsPathParts target;
   std::string source = hostPath(from);
-  if (source.empty() || !splitWindowsPath(to, target) || target.components.empty()) return false;
-  std::string destination = resolvedPath(target);
-  if (destination.empty()) return false;
+  std::string destination;
+  if (splitWindowsPath(to, target) && !target.components.empty()) {
+    destination = resolvedPath(target);
+  }
+  if (source.empty() || destination.empty()) {
+    setMachineError(error, source.empty() ? from : to, kErrUnmappedPath);
+    return false;
+  }
   // A rename that changes only the case of the name finds the source itself
   // as the target; the new name is then the one given.
   struct stat a, b;
@@ -216,20 +233,23 @@ bool PrefixMachine::moveFile(std::u16string_view from, std::u16string_view to) {
     if (destination == source) return true;
   }
   int code = 0;
-  return moveHostFile(source, destination, code);
+  if (moveHostFile(source, destination, code)) return true;
+  setMachineError(error, from, code);
+  return false;
 }
 
-bool PrefixMachine::setAttributes(std::u16string_view path, uint32_t attributes) {
-  std::string host = hostPath(path);
-  int code = 0;
-  return !host.empty() && setHostAttributes(host, attributes, code);
+bool PrefixMachine::setAttributes(std::u16string_view path, uint32_t attributes,
+                                  std::string* error) {
+  return onHost(*this, path, error, [&](const std::string& host, int& code) {
+    return setHostAttributes(host, attributes, code);
+  });
 }
 
 bool PrefixMachine::setTimes(std::u16string_view path, uint64_t /*creation*/, uint64_t write,
-                             uint64_t access) {
-  std::string host = hostPath(path);
-  int code = 0;
-  return !host.empty() && setHostTimes(host, write, access, code);
+                             uint64_t access, std::string* error) {
+  return onHost(*this, path, error, [&](const std::string& host, int& code) {
+    return setHostTimes(host, write, access, code);
+  });
 }
 
 }  // namespace zq

@@ -50,8 +50,9 @@ class PrefixMachine final : public Machine {
                  RegValue& out) override;
   bool writeValue(RegRoot root, std::u16string_view key, const RegValue& value,
                   std::string* error = nullptr) override;
-  bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name) override;
-  bool deleteKey(RegRoot root, std::u16string_view key) override;
+  bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name,
+                   std::string* error = nullptr) override;
+  bool deleteKey(RegRoot root, std::u16string_view key, std::string* error = nullptr) override;
   bool keyExists(RegRoot root, std::u16string_view key) override;
   std::vector<std::u16string> subkeyNames(RegRoot root, std::u16string_view key) override;
   std::vector<std::u16string> valueNames(RegRoot root, std::u16string_view key) override;
@@ -63,16 +64,20 @@ class PrefixMachine final : public Machine {
 
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error = nullptr) override;
-  bool fileInfo(std::u16string_view path, FileInfo& out) override;
-  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override;
-  std::unique_ptr<FolderReader> readFolder(std::u16string_view path) override;
-  bool createFolder(std::u16string_view path) override;
-  bool removeFolder(std::u16string_view path) override;
-  bool deleteFile(std::u16string_view path) override;
-  bool moveFile(std::u16string_view from, std::u16string_view to) override;
-  bool setAttributes(std::u16string_view path, uint32_t attributes) override;
-  bool setTimes(std::u16string_view path, uint64_t creation, uint64_t write,
-                uint64_t access) override;
+  bool fileInfo(std::u16string_view path, FileInfo& out, std::string* error = nullptr) override;
+  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                  std::string* error = nullptr) override;
+  std::unique_ptr<FolderReader> readFolder(std::u16string_view path,
+                                           std::string* error = nullptr) override;
+  bool createFolder(std::u16string_view path, std::string* error = nullptr) override;
+  bool removeFolder(std::u16string_view path, std::string* error = nullptr) override;
+  bool deleteFile(std::u16string_view path, std::string* error = nullptr) override;
+  bool moveFile(std::u16string_view from, std::u16string_view to,
+                std::string* error = nullptr) override;
+  bool setAttributes(std::u16string_view path, uint32_t attributes,
+                     std::string* error = nullptr) override;
+  bool setTimes(std::u16string_view path, uint64_t creation, uint64_t write, uint64_t access,
+                std::string* error = nullptr) override;
 
   WindowsVersion version() override;
   std::u16string computerName() override;
@@ -83,7 +88,7 @@ class PrefixMachine final : public Machine {
   std::u16string expandEnvironment(std::u16string_view text) override;
 
   bool isServiceRunning(std::u16string_view name) override;
-  bool startService(std::u16string_view name) override;
+  bool startService(std::u16string_view name, std::string* error = nullptr) override;
   std::unique_ptr<SnapshotService> snapshotService() override;
 
   bool openDocument(std::u16string_view target) override;

@@ -1,5 +1,6 @@
 #include "core/prefix_registry.h"
 
+#include "core/host_file.h"
 #include "core/text.h"
 
 namespace zq {
@@ -96,22 +97,26 @@ bool PrefixRegistry::write(RegRoot root, std::u16string_view key, const RegValue
   return save(*place.hive, error);
 }
 
-bool PrefixRegistry::deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name) {
+bool PrefixRegistry::deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name,
+                                 std::string* error) {
   for (const Place& place : places(root, key)) {
     if (place.hive->findValue(place.key, name)) {
-      return place.hive->deleteValue(place.key, name) && save(*place.hive, nullptr);
+      return place.hive->deleteValue(place.key, name) && save(*place.hive, error);
     }
   }
+  setMachineError(error, std::u16string(key) + u"\\" + std::u16string(name), kErrNoSuchValue);
   return false;
 }
 
-bool PrefixRegistry::deleteKey(RegRoot root, std::u16string_view key) {
-  if (trimKey(key).empty()) return false;
-  for (const Place& place : places(root, key)) {
-    if (place.hive->keyExists(place.key)) {
-      return place.hive->deleteKey(place.key) && save(*place.hive, nullptr);
+bool PrefixRegistry::deleteKey(RegRoot root, std::u16string_view key, std::string* error) {
+  if (!trimKey(key).empty()) {
+    for (const Place& place : places(root, key)) {
+      if (place.hive->keyExists(place.key)) {
+        return place.hive->deleteKey(place.key) && save(*place.hive, error);
+      }
     }
   }
+  setMachineError(error, key, kErrNoSuchKey);
   return false;
 }
 

@@ -30,8 +30,9 @@ class PrefixRegistry {
   // classes; deletes go to the user's when the key is there, else the
   // machine's. The root of a hive cannot be deleted.
   bool write(RegRoot root, std::u16string_view key, const RegValue& value, std::string* error);
-  bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name);
-  bool deleteKey(RegRoot root, std::u16string_view key);
+  bool deleteValue(RegRoot root, std::u16string_view key, std::u16string_view name,
+                   std::string* error);
+  bool deleteKey(RegRoot root, std::u16string_view key, std::string* error);
 
   // Text of a string value (REG_SZ, REG_EXPAND_SZ); false when missing or of
   // another type. expandable tells whether it is REG_EXPAND_SZ.

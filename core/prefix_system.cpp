@@ -404,13 +404,19 @@ bool PrefixMachine::isServiceRunning(std::u16string_view name) {
   return start <= 2;
 }
 
-bool PrefixMachine::startService(std::u16string_view name) {
-  if (name.empty() || name.find(u'\\') != std::u16string_view::npos) return false;
+bool PrefixMachine::startService(std::u16string_view name, std::string* error) {
   std::u16string key = std::u16string(kServicesKey) + std::u16string(name);
-  if (!registry_.keyExists(RegRoot::LocalMachine, key)) return false;
+  if (name.empty() || name.find(u'\\') != std::u16string_view::npos ||
+      !registry_.keyExists(RegRoot::LocalMachine, key)) {
+    setMachineError(error, name, kErrNoSuchService);
+    return false;
+  }
   uint32_t start = 3;
   registry_.readDword(RegRoot::LocalMachine, key, u"Start", start);
-  if (start == 4) return false;  // disabled
+  if (start == 4) {
+    setMachineError(error, name, kErrServiceDisabled);
+    return false;
+  }
   loadServiceState();
   if (startedServices_.insert(wideLower(name)).second) {
     // A prefix we cannot write to still remembers the start until we end.

@@ -99,14 +99,18 @@ std::vector<std::string> texts(Fl_Group* root) {
   return out;
 }
 
-void clickAt(Fl_Window* window, int x, int y, int clicks) {
+void moveTo(Fl_Window* window, int x, int y) {
   Fl::e_x = x;
   Fl::e_y = y;
   Fl::e_x_root = window->x_root() + x;
   Fl::e_y_root = window->y_root() + y;
-  // The pointer moves there first, as a real one does.
   Fl::e_state = 0;
   Fl::handle(FL_MOVE, window);
+}
+
+void clickAt(Fl_Window* window, int x, int y, int clicks) {
+  // The pointer moves there first, as a real one does.
+  moveTo(window, x, y);
   for (int i = 0; i < clicks; ++i) {
     Fl::e_keysym = FL_Button + FL_LEFT_MOUSE;
     Fl::e_clicks = i;

@@ -57,6 +57,8 @@ void click(Fl_Widget* widget);
 void doubleClick(Fl_Widget* widget);
 // At a point of `window` (window coordinates).
 void clickAt(Fl_Window* window, int x, int y, int clicks = 1);
+// Moves the pointer to a point of the window, without a button down.
+void moveTo(Fl_Window* window, int x, int y);
 // A key (FL_Enter, FL_Escape, FL_Tab, 'a', ...) with modifiers (FL_CTRL, ...)
 // to the window that has the keyboard focus.
 void pressKey(int key, int state = 0);

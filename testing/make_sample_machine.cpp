@@ -56,6 +56,7 @@ int main(int argc, char** argv) {
     for (auto family : {zq::sampleMailStorePrograms(recipe.user), zq::sampleMailFolderPrograms(recipe.user),
                         zq::sampleBrowserPrograms(), zq::sampleMessengerMediaPrograms()})
       recipe.data.insert(recipe.data.end(), family.begin(), family.end());
+    recipe.data.push_back(zq::sampleWordProcessor());
   }
   std::string error;
   if (!zq::buildSampleMachine(recipe, dir, error)) {

@@ -1,8 +1,11 @@
 // The user's own files on the default sample computer: something for the
 // file-type search, the manual selection and the demo to find.
+#include <algorithm>
 #include <string>
 
 #include "testing/sample_machine.h"
+#include "testing/sample_program_file.h"
+#include "ui/pixel_canvas.h"
 
 namespace zq {
 
@@ -29,7 +32,43 @@ std::string fakeMp3() {
   return s;
 }
 
+// The word processor's icon at `side` pixels: a page with a folded corner,
+// a blue title band, lines of text and a pen across it.
+PixelCanvas writerIcon(int side) {
+  PixelCanvas c(side, side);
+  auto at = [side](double f) { return static_cast<int>(f * side + 0.5); };
+  const uint32_t blue = rgb(38, 96, 178);
+  c.fill(at(0.16), at(0.06), at(0.62), at(0.88), rgb(250, 250, 250));
+  c.frame(at(0.16), at(0.06), at(0.62), at(0.88), rgb(120, 130, 140));
+  c.fill(at(0.16), at(0.06), at(0.62), at(0.18), blue);
+  for (double y = 0.34; y < 0.86; y += 0.1) {
+    c.fill(at(0.24), at(y), at(0.44), std::max(1, at(0.03)), rgb(150, 160, 170));
+  }
+  for (int t = -at(0.03); t <= at(0.03); ++t) {
+    c.line(at(0.45) + t, at(0.9), at(0.9) + t, at(0.4), rgb(30, 50, 90));
+  }
+  return c;
+}
+
 }  // namespace
+
+SampleData sampleWordProcessor() {
+  SampleData d;
+  d.name = "word processor";
+  const std::u16string program = u"%ProgramFiles%\\Writer\\writer.exe";
+  d.files = {{program,
+              programFileWithIcons({bitmapIconPicture(writerIcon(16), 32),
+                                    bitmapIconPicture(writerIcon(32), 32),
+                                    bitmapIconPicture(writerIcon(128), 32)}),
+              kSampleTime}};
+  const std::u16string classes = u"Software\\Classes\\";
+  d.values = {
+      sampleText(RegRoot::LocalMachine, classes + u".doc", u"", u"Writer.Document"),
+      sampleText(RegRoot::LocalMachine, classes + u"Writer.Document\\shell\\open\\command", u"",
+                 u"\"" + program + u"\" \"%1\"", kRegExpandSz),
+  };
+  return d;
+}
 
 SampleData sampleUserDocuments() {
   SampleData d;

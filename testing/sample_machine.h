@@ -95,6 +95,10 @@ SampleRegValue sampleDword(RegRoot root, std::u16string key, std::u16string name
 // its "target.lnk", a folder on D: and a file on the CD.
 SampleData sampleUserDocuments();
 
+// A word processor the computer opens ".doc" files with: its program file
+// (with an icon of its own) and the file class that names it.
+SampleData sampleWordProcessor();
+
 // The user's documents folder moved elsewhere (both shell folder values name
 // it, and the folder exists), as on a computer that keeps them on D:.
 SampleData sampleDocumentsFolderAt(std::u16string folder);

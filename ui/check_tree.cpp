@@ -1,6 +1,7 @@
 #include "ui/check_tree.h"
 
 #include <FL/Fl.H>
+#include <FL/Fl_Tooltip.H>
 #include <FL/fl_draw.H>
 
 #include <algorithm>
@@ -36,6 +37,22 @@ void drawExpander(int ex, int ey, bool open) {
   fl_color(FL_BLACK);
   fl_xyline(ex + 2, ey + 4, ex + 6);
   if (!open) fl_yxline(ex + 4, ey + 2, ey + 6);
+}
+
+// The longest start of `text` that fits `width` pixels in the current font
+// with an ellipsis after it; the text itself when it fits.
+std::string fitted(const std::string& text, int width) {
+  if (fl_width(text.c_str()) <= width) return text;
+  static const std::string kEllipsis = "\u2026";
+  size_t low = 0, high = text.size();
+  while (low < high) {
+    size_t mid = (low + high + 1) / 2;
+    while (mid > low && (static_cast<unsigned char>(text[mid]) & 0xC0) == 0x80) --mid;  // whole characters
+    if (mid == low) break;
+    if (fl_width((text.substr(0, mid) + kEllipsis).c_str()) <= width) low = mid; else high = mid - 1;
+  }
+  while (low > 0 && (static_cast<unsigned char>(text[low]) & 0xC0) == 0x80) --low;
+  return text.substr(0, low) + kEllipsis;
 }
 
 }  // namespace
@@ -189,7 +206,10 @@ void CheckTree::drawRow(NodeId id, int rx, int ry, int rw) {
     (*icons_)[n.icon]->draw(at, ry + (kRowHeight - kIconSize) / 2, kIconSize, kIconSize);
   }
   if (n.icon >= 0) at += kIconSize + kGap;
-  const int tw = static_cast<int>(fl_width(n.text.c_str())) + 4;
+  // A text too long for the row ends in an ellipsis; the whole text is the
+  // row's tooltip.
+  const std::string text = fitted(n.text, rx + rw - at - 2);
+  const int tw = static_cast<int>(fl_width(text.c_str())) + 4;
   if (id == selected_) {
     fl_color(Fl::focus() == this ? selection_color() : fl_rgb_color(205, 205, 205));
     fl_rectf(at - 2, ry + 1, std::min(tw, rx + rw - at + 2), kRowHeight - 2);
@@ -197,7 +217,31 @@ void CheckTree::drawRow(NodeId id, int rx, int ry, int rw) {
   } else {
     fl_color(active_r() ? FL_BLACK : FL_INACTIVE_COLOR);
   }
-  fl_draw(n.text.c_str(), at, ry + kRowHeight - 5);
+  fl_draw(text.c_str(), at, ry + kRowHeight - 5);
+}
+
+int CheckTree::textX(NodeId id) const {
+  const CheckNode& n = model_.node(id);
+  return boxX(id) + (n.box != CheckBox::NoBox ? kBoxSize + kGap : 0) +
+         (n.icon >= 0 ? kIconSize + kGap : 0);
+}
+
+void CheckTree::showRowTip(int ey) {
+  const int row = Fl::event_inside(clientX(), clientY(), clientWidth(), clientHeight()) ? rowAt(ey) : -1;
+  const NodeId id = row < 0 ? kNoNode : model_.rows()[row];
+  if (id == kNoNode) {
+    tip_.clear();
+    Fl_Tooltip::enter_area(this, 0, 0, 0, 0, nullptr);
+    return;
+  }
+  fl_font(labelfont(), 12);
+  const int at = textX(id);
+  const std::string& text = model_.node(id).text;
+  const bool cut = fitted(text, clientX() + clientWidth() - at - 2) != text;
+  tip_ = cut ? text : std::string();
+  const int ry = clientY() + (row - firstRow()) * kRowHeight;
+  Fl_Tooltip::enter_area(this, at - x(), ry - y(), clientX() + clientWidth() - at, kRowHeight,
+                         cut ? tip_.c_str() : nullptr);
 }
 
 int CheckTree::handle(int event) {
@@ -205,6 +249,10 @@ int CheckTree::handle(int event) {
     case FL_FOCUS:
     case FL_UNFOCUS:
       redraw();
+      return 1;
+    case FL_ENTER:
+    case FL_MOVE:
+      showRowTip(Fl::event_y());
       return 1;
     case FL_PUSH: {
       if (scroll_.visible() && Fl::event_inside(&scroll_)) return Fl_Group::handle(event);

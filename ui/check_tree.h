@@ -14,6 +14,7 @@
 #include <FL/Fl_Scrollbar.H>
 
 #include <functional>
+#include <string>
 #include <vector>
 
 #include "ui/check_tree_model.h"
@@ -55,6 +56,9 @@ class CheckTree : public Fl_Group {
   bool textPosition(NodeId id, int& cx, int& cy);
   bool expanderPosition(NodeId id, int& cx, int& cy);
   void scrollTo(NodeId id);
+  // The whole text of the row under the pointer when its row shows it cut
+  // short (the tooltip's text); empty otherwise.
+  const std::string& rowTip() const { return tip_; }
 
   std::function<void(NodeId)> onSelect;
   std::function<void(NodeId, Tick)> onCheck;  // the box was clicked; the tick it asks for
@@ -77,7 +81,10 @@ class CheckTree : public Fl_Group {
   // Left edges of a row's parts.
   int expanderX(NodeId id) const;
   int boxX(NodeId id) const;
+  int textX(NodeId id) const;
   void drawRow(NodeId id, int rx, int ry, int rw);
+  // The whole text of a row cut short in view, as a tooltip over it.
+  void showRowTip(int ey);
   static void scrollCallback(Fl_Widget*, void* self);
 
   CheckTreeModel model_;
@@ -87,6 +94,7 @@ class CheckTree : public Fl_Group {
   int bgRight_ = 0, bgBottom_ = 0;
   bool treeLines_ = true;
   NodeId selected_ = kNoNode;
+  std::string tip_;
 };
 
 }  // namespace zq

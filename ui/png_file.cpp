@@ -4,11 +4,11 @@
 
 namespace zq {
 
-RgbaImage readPngFile(const std::string& hostPath) {
+namespace {
+
+// Finishes reading a picture whose header was read into `image`.
+RgbaImage finishRead(png_image& image) {
   RgbaImage out;
-  png_image image{};
-  image.version = PNG_IMAGE_VERSION;
-  if (!png_image_begin_read_from_file(&image, hostPath.c_str())) return out;
   // Icons are small; a huge picture is not what we asked for.
   if (image.width == 0 || image.height == 0 || image.width > 1024 || image.height > 1024) {
     png_image_free(&image);
@@ -24,6 +24,22 @@ RgbaImage readPngFile(const std::string& hostPath) {
   out.height = static_cast<int>(image.height);
   out.bytes = std::move(bytes);
   return out;
+}
+
+}  // namespace
+
+RgbaImage readPngFile(const std::string& hostPath) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_file(&image, hostPath.c_str())) return {};
+  return finishRead(image);
+}
+
+RgbaImage readPngBytes(std::string_view bytes) {
+  png_image image{};
+  image.version = PNG_IMAGE_VERSION;
+  if (!png_image_begin_read_from_memory(&image, bytes.data(), bytes.size())) return {};
+  return finishRead(image);
 }
 
 }  // namespace zq

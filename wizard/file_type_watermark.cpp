@@ -7,6 +7,7 @@
 #include "core/machine.h"
 #include "core/paths.h"
 #include "core/text.h"
+#include "ui/exe_icon.h"
 
 namespace zq {
 
@@ -34,6 +35,11 @@ std::u16string registeredProgram(std::u16string_view extension) {
   FileInfo info;
   if (program.empty() || !machine.fileInfo(program, info) || info.isFolder) return {};
   return program;
+}
+
+RgbaImage registeredProgramIcon(std::u16string_view extension) {
+  const std::u16string program = registeredProgram(extension);
+  return program.empty() ? RgbaImage{} : exeIcon(program, kWatermarkSize);
 }
 
 uint8_t lightenedChannel(uint8_t c) {

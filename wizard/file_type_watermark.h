@@ -29,6 +29,11 @@ std::u16string openCommandProgram(std::u16string_view command);
 // Empty when there is no such program or its file does not exist.
 std::u16string registeredProgram(std::u16string_view extension);
 
+// The icon of the program registered for an extension, at least
+// kWatermarkSize pixels where it has one so large; empty when no program is
+// registered or its file holds no icon we can read.
+RgbaImage registeredProgramIcon(std::u16string_view extension);
+
 // One colour channel lightened: c + (255 - c) / 1.2, rounded.
 uint8_t lightenedChannel(uint8_t c);
 

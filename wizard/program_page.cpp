@@ -218,12 +218,13 @@ int ProgramPage::extensionIconIndex(std::u16string_view pattern) {
 }
 
 void ProgramPage::fileTypeWatermark(std::u16string_view extension) {
-  RgbaImage icon;
-  // The program registered for the type has no icon we can read here yet;
-  // the type's own icon stands in for it.
-  withIconProbeFile(extension, [&](const std::u16string& path) {
-    icon = icons_.largeIcon(extensionOfPath(path), kWatermarkSize);
-  });
+  RgbaImage icon = registeredProgramIcon(extension);
+  // Without a program of its own, the type's own icon stands in.
+  if (icon.width == 0) {
+    withIconProbeFile(extension, [&](const std::u16string& path) {
+      icon = icons_.largeIcon(extensionOfPath(path), kWatermarkSize);
+    });
+  }
   const RgbaImage picture = watermarkPixels(icon);
   if (picture.width == 0) return;
   watermark_ = imageOf(picture);

@@ -2,6 +2,7 @@
 // on the view, the run log, and what a failed or cancelled run leaves.
 #include "archive/backup_run.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -11,6 +12,7 @@
 #include "core/machine_wrapper.h"
 #include "core/registry_helpers.h"
 #include "testing/recording_view.h"
+#include "testing/file_wrapper.h"
 
 namespace zq {
 namespace {
@@ -294,15 +296,19 @@ class StuckPath : public MachineWrapper {
  public:
   StuckPath(Machine& target, std::u16string moveTo, std::u16string deleted = u"")
       : MachineWrapper(target), moveTo_(std::move(moveTo)), deleted_(std::move(deleted)) {}
-  bool moveFile(std::u16string_view from, std::u16string_view to) override {
+  bool moveFile(std::u16string_view from, std::u16string_view to,
+                std::string* error) override {
     if (to == moveTo_ && !failed_) {
       failed_ = true;
+      setMachineError(error, from, EACCES);
       return false;
     }
-    return MachineWrapper::moveFile(from, to);
+    return MachineWrapper::moveFile(from, to, error);
   }
-  bool deleteFile(std::u16string_view path) override {
-    return path != deleted_ && MachineWrapper::deleteFile(path);
+  bool deleteFile(std::u16string_view path, std::string* error) override {
+    if (path != deleted_) return MachineWrapper::deleteFile(path, error);
+    setMachineError(error, path, EBUSY);
+    return false;
   }
 
  private:
@@ -413,29 +419,24 @@ TEST_F(BackupRunTest, MissingRestoreProgramFailsWithoutAnArchive) {
 class SmallDisk : public MachineWrapper {
  public:
   SmallDisk(Machine& target, size_t room) : MachineWrapper(target), room_(room) {}
-  class Limited : public File {
+  class Limited : public testing::FileWrapper {
    public:
-    Limited(std::unique_ptr<File> file, size_t& room) : file_(std::move(file)), room_(room) {}
-    size_t read(void* b, size_t n) override { return file_->read(b, n); }
+    Limited(std::unique_ptr<File> file, std::u16string_view path, size_t& room)
+        : FileWrapper(std::move(file), std::u16string(path)), room_(room) {}
     bool write(const void* b, size_t n) override {
-      if (n > room_) return false;
+      if (n > room_) return failWrite(ENOSPC);
       room_ -= n;
-      return file_->write(b, n);
+      return FileWrapper::write(b, n);
     }
-    bool seek(uint64_t p) override { return file_->seek(p); }
-    uint64_t position() const override { return file_->position(); }
-    int64_t size() const override { return file_->size(); }
-    bool close() override { return file_->close(); }
 
    private:
-    std::unique_ptr<File> file_;
     size_t& room_;
   };
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
     auto file = MachineWrapper::openFile(path, mode, error);
     if (!file || mode == OpenMode::Read || !path.ends_with(kPartialSuffix)) return file;
-    return std::make_unique<Limited>(std::move(file), room_);
+    return std::make_unique<Limited>(std::move(file), path, room_);
   }
 
  private:
@@ -465,12 +466,15 @@ class ChangingFile : public MachineWrapper {
  public:
   ChangingFile(Machine& target, std::u16string path, int64_t change)
       : MachineWrapper(target), path_(std::move(path)), change_(change) {}
-  class Reader : public File {
+  class Reader : public testing::FileWrapper {
    public:
-    Reader(std::unique_ptr<File> file, std::string host, int64_t change)
-        : file_(std::move(file)), host_(std::move(host)), change_(change) {}
+    Reader(std::unique_ptr<File> file, std::u16string_view path, std::string host,
+           int64_t change)
+        : FileWrapper(std::move(file), std::u16string(path)),
+          host_(std::move(host)),
+          change_(change) {}
     size_t read(void* b, size_t n) override {
-      const size_t got = file_->read(b, n);
+      const size_t got = FileWrapper::read(b, n);
       if (change_ != 0) {
         fs::resize_file(host_, static_cast<uintmax_t>(
                                    static_cast<int64_t>(fs::file_size(host_)) + change_));
@@ -478,14 +482,8 @@ class ChangingFile : public MachineWrapper {
       }
       return got;
     }
-    bool write(const void* b, size_t n) override { return file_->write(b, n); }
-    bool seek(uint64_t p) override { return file_->seek(p); }
-    uint64_t position() const override { return file_->position(); }
-    int64_t size() const override { return file_->size(); }
-    bool close() override { return file_->close(); }
 
    private:
-    std::unique_ptr<File> file_;
     std::string host_;
     int64_t change_;
   };
@@ -493,7 +491,7 @@ class ChangingFile : public MachineWrapper {
                                  std::string* error) override {
     auto file = MachineWrapper::openFile(path, mode, error);
     if (!file || mode != OpenMode::Read || path != path_) return file;
-    return std::make_unique<Reader>(std::move(file), hostPath(path), change_);
+    return std::make_unique<Reader>(std::move(file), path, hostPath(path), change_);
   }
 
  private:

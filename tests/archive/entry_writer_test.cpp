@@ -2,6 +2,7 @@
 // read back from the archive body byte for byte, and what they refuse.
 #include "archive/entry_writer.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 #include <unistd.h>
 
@@ -140,8 +141,9 @@ class LockedFiles : public MachineWrapper {
   using MachineWrapper::MachineWrapper;
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
-    if (mode == OpenMode::Read) return nullptr;
-    return MachineWrapper::openFile(path, mode, error);
+    if (mode != OpenMode::Read) return MachineWrapper::openFile(path, mode, error);
+    setMachineError(error, path, EBUSY);
+    return nullptr;
   }
 };
 
@@ -175,6 +177,7 @@ class UnreadableFiles : public MachineWrapper {
     uint64_t position() const override { return 0; }
     int64_t size() const override { return 10; }
     bool close() override { return true; }
+    std::string lastError() const override { return {}; }
   };
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
@@ -332,9 +335,10 @@ TEST_F(EntryWriterTest, FoldersReachedByManyRoadsAreWalkedOnce) {
   class Counting : public MachineWrapper {
    public:
     using MachineWrapper::MachineWrapper;
-    bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override {
+    bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                    std::string* error) override {
       ++listed;
-      return MachineWrapper::listFolder(path, out);
+      return MachineWrapper::listFolder(path, out, error);
     }
     int listed = 0;
   } counting(*machine_);

@@ -111,7 +111,7 @@ class ScriptedMachine : public MachineWrapper {
   bool isServiceRunning(std::u16string_view name) override {
     return name == u"VSS" && vssRunning;
   }
-  bool startService(std::u16string_view name) override {
+  bool startService(std::u16string_view name, std::string*) override {
     started.emplace_back(name);
     vssRunning = true;
     return true;

@@ -5,12 +5,15 @@
 #include <sys/xattr.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
 #include <filesystem>
 #include <fstream>
+#include <functional>
 #include <sstream>
 #include <thread>
 
+#include "core/host_file.h"
 #include "core/machine_wrapper.h"
 #include "core/text.h"
 
@@ -346,8 +349,11 @@ TEST_F(FixturePrefix, AStartedServiceStaysStarted) {
   EXPECT_TRUE(m->isServiceRunning(u"PlugPlay"));   // automatic start
   EXPECT_FALSE(m->isServiceRunning(u"Schedule"));  // on demand
   EXPECT_FALSE(m->isServiceRunning(u"VSS"));       // not installed
-  EXPECT_FALSE(m->startService(u"VSS"));
-  EXPECT_FALSE(m->startService(u"LanmanServer"));  // disabled
+  std::string error;
+  EXPECT_FALSE(m->startService(u"VSS", &error));
+  EXPECT_EQ(error, "VSS: no such service");
+  EXPECT_FALSE(m->startService(u"LanmanServer", &error));
+  EXPECT_EQ(error, "LanmanServer: the service is disabled");
   EXPECT_TRUE(m->startService(u"schedule"));
   EXPECT_TRUE(m->isServiceRunning(u"Schedule"));
   EXPECT_TRUE(p.open()->isServiceRunning(u"SCHEDULE"));  // and for the next program
@@ -702,6 +708,95 @@ TEST_F(PrefixFiles, CreateRemoveDeleteMove) {
   EXPECT_FALSE(m->moveFile(u"C:\\work\\A.txt", u"C:\\"));
 }
 
+// Every call that fails says which path and why, in the words of the one
+// host-error text.
+TEST_F(PrefixFiles, EveryFailingCallNamesThePathAndTheReason) {
+  writeAll(host("sub/inside.txt"), "i");
+  writeAll(host("locked.txt"), "l");
+  chmod(host("locked.txt").c_str(), 0444);
+  FileInfo info;
+  std::vector<FolderEntry> entries;
+  using Call = std::function<bool(std::string*)>;
+  const struct Case {
+    const char* what;
+    Call call;
+    std::string error;
+  } cases[] = {
+      {"info", [&](std::string* e) { return m->fileInfo(u"C:\\work\\none", info, e); },
+       "C:\\work\\none: no such file or folder"},
+      {"list", [&](std::string* e) { return m->listFolder(u"C:\\work\\a.txt", entries, e); },
+       "C:\\work\\a.txt: a part of the path is not a folder"},
+      {"read folder",
+       [&](std::string* e) { return m->readFolder(u"C:\\work\\none", e) != nullptr; },
+       "C:\\work\\none: no such file or folder"},
+      {"create", [&](std::string* e) { return m->createFolder(u"C:\\work\\x\\y", e); },
+       "C:\\work\\x\\y: no such file or folder"},
+      {"create over a file", [&](std::string* e) { return m->createFolder(u"C:\\work\\a.txt", e); },
+       "C:\\work\\a.txt: already exists"},
+      {"remove", [&](std::string* e) { return m->removeFolder(u"C:\\work\\sub", e); },
+       "C:\\work\\sub: the folder is not empty"},
+      {"delete a folder", [&](std::string* e) { return m->deleteFile(u"C:\\work\\sub", e); },
+       "C:\\work\\sub: is a folder"},
+      {"delete read-only",
+       [&](std::string* e) { return m->deleteFile(u"C:\\work\\locked.txt", e); },
+       "C:\\work\\locked.txt: access denied"},
+      {"move", [&](std::string* e) { return m->moveFile(u"C:\\work\\none", u"C:\\work\\x", e); },
+       "C:\\work\\none: no such file or folder"},
+      {"move over a folder",
+       [&](std::string* e) { return m->moveFile(u"C:\\work\\a.txt", u"C:\\work\\sub", e); },
+       "C:\\work\\a.txt: already exists"},
+      {"move to no drive",
+       [&](std::string* e) { return m->moveFile(u"C:\\work\\a.txt", u"Q:\\a", e); },
+       "Q:\\a: no such drive or path"},
+      {"attributes", [&](std::string* e) { return m->setAttributes(u"C:\\work\\none", 0, e); },
+       "C:\\work\\none: no such file or folder"},
+      {"times", [&](std::string* e) { return m->setTimes(u"Q:\\none", 0, 1, 1, e); },
+       "Q:\\none: no such drive or path"},
+      {"value",
+       [&](std::string* e) {
+         return m->deleteValue(RegRoot::CurrentUser, u"Software\\Zq", u"None", e);
+       },
+       "Software\\Zq\\None: no such value"},
+      {"key",
+       [&](std::string* e) { return m->deleteKey(RegRoot::CurrentUser, u"Software\\None", e); },
+       "Software\\None: no such key"},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    std::string error = "before";
+    EXPECT_FALSE(c.call(&error));
+    EXPECT_EQ(error, c.error);
+    EXPECT_FALSE(c.call(nullptr));  // the reason is optional
+  }
+  // A call that succeeds leaves the reason alone.
+  std::string error = "before";
+  EXPECT_TRUE(m->fileInfo(u"C:\\work\\a.txt", info, &error));
+  EXPECT_EQ(error, "before");
+}
+
+// An open file keeps the reason of its last failure, naming the file.
+TEST_F(PrefixFiles, AnOpenFileSaysWhyACallFailed) {
+  auto f = m->openFile(u"C:\\work\\A.txt", OpenMode::Read);
+  ASSERT_TRUE(f);
+  char buffer[16];
+  EXPECT_EQ(f->read(buffer, sizeof buffer), 5u);  // the end is no failure
+  EXPECT_EQ(f->lastError(), "");
+  EXPECT_FALSE(f->write("x", 1));
+  EXPECT_EQ(f->lastError(), "C:\\work\\A.txt: " + hostErrorText(EBADF));
+  EXPECT_FALSE(f->close());
+  f = m->openFile(u"C:\\work\\A.txt", OpenMode::Read);
+  ASSERT_TRUE(f);
+  EXPECT_TRUE(f->close());
+  EXPECT_EQ(f->read(buffer, sizeof buffer), 0u);
+  EXPECT_NE(f->lastError(), "");
+}
+
+TEST(EmptyMachine, EveryCallSaysNoMachineWasChosen) {
+  std::string error;
+  EXPECT_FALSE(currentMachine().createFolder(u"C:\\x", &error));
+  EXPECT_EQ(error, "C:\\x: no machine has been chosen");
+}
+
 // A file created new is never written through anything already there: not
 // a file, and not a link of that name, even one that points nowhere yet.
 TEST_F(PrefixFiles, CreateNewNeverWritesThroughWhatIsThere) {
@@ -750,7 +845,9 @@ TEST_F(PrefixFiles, MoveAcrossDevicesCopiesAndDeletes) {
   EXPECT_TRUE(m->moveFile(u"C:\\work\\a.txt", to));
   EXPECT_EQ(readAll(target + "/moved.txt"), "alpha");
   EXPECT_FALSE(fs::exists(host("a.txt")));
-  EXPECT_FALSE(m->moveFile(u"C:\\work\\sub", m->windowsPath(target + "/sub")));  // folders stay
+  std::string error;
+  EXPECT_FALSE(m->moveFile(u"C:\\work\\sub", m->windowsPath(target + "/sub"), &error));
+  EXPECT_EQ(error, "C:\\work\\sub: a folder cannot be moved to another drive");
   EXPECT_TRUE(fs::is_directory(host("sub")));
   fs::remove_all(target);
 }
@@ -796,13 +893,13 @@ TEST(MachineWrapper, BreaksOneCallAndForwardsTheRest) {
     std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                    std::string* error) override {
       if (mode == OpenMode::Read) return MachineWrapper::openFile(path, mode, error);
-      if (error) *error = "the disk is full";
+      setMachineError(error, path, ENOSPC);
       return nullptr;
     }
   } broken(*m);
   std::string error;
   EXPECT_FALSE(broken.openFile(u"C:\\b.txt", OpenMode::Write, &error));
-  EXPECT_EQ(error, "the disk is full");
+  EXPECT_EQ(error, "C:\\b.txt: the disk is full");
   EXPECT_TRUE(broken.openFile(u"C:\\A.TXT", OpenMode::Read, nullptr));
   EXPECT_EQ(broken.hostPath(u"C:\\A.TXT"), p.dir + "/drive_c/a.txt");
 }

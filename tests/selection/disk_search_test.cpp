@@ -45,8 +45,9 @@ SampleMachineRecipe everyKindOfDrive() {
 class SystemFolders : public MachineWrapper {
  public:
   using MachineWrapper::MachineWrapper;
-  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override {
-    const bool ok = MachineWrapper::listFolder(path, out);
+  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                  std::string* error) override {
+    const bool ok = MachineWrapper::listFolder(path, out, error);
     for (FolderEntry& e : out) {
       if (e.name == u"Sys") e.info.attributes |= kAttrSystem;
     }

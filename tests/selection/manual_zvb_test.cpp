@@ -1,6 +1,7 @@
 // "manual.zvb": round trips, the byte layout, and damaged files.
 #include "selection/manual_zvb.h"
 
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "core/files.h"
@@ -89,7 +90,10 @@ TEST(ManualZvb, DamagedBytesLoadAsNothingWithAReason) {
 class NoReplace : public MachineWrapper {
  public:
   using MachineWrapper::MachineWrapper;
-  bool moveFile(std::u16string_view, std::u16string_view) override { return false; }
+  bool moveFile(std::u16string_view from, std::u16string_view, std::string* error) override {
+    setMachineError(error, from, EACCES);
+    return false;
+  }
 };
 
 TEST(ManualZvb, FileBesideTheRunLogSurvivesAFailedSave) {

@@ -1,6 +1,7 @@
 // The restorers of Thunderbird, Eudora, IncrediMail and PocoMail on archives
 // made to order: what they refuse, what they move aside, and that a planning
 // run changes nothing.
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include "core/files.h"
@@ -11,6 +12,7 @@
 #include "stub/restorers.h"
 #include "testing/recording_view.h"
 #include "tests/stub/stub_test_support.h"
+#include "testing/file_wrapper.h"
 
 namespace zq {
 namespace {
@@ -90,7 +92,7 @@ class LockedFolder : public MachineWrapper {
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error) override {
     if (mode != OpenMode::Read && wideLower(path).starts_with(folder_)) {
-      if (error != nullptr) *error = "the file is in use";
+      setMachineError(error, path, EBUSY);
       return nullptr;
     }
     return MachineWrapper::openFile(path, mode, error);
@@ -238,18 +240,10 @@ class PocoIniTrouble : public MachineWrapper {
   enum class Fault { None, Write, Rename };
   PocoIniTrouble(Machine& target, Fault fault) : MachineWrapper(target), fault_(fault) {}
 
-  class Full : public File {
+  class Full : public testing::FileWrapper {
    public:
-    explicit Full(std::unique_ptr<File> file) : file_(std::move(file)) {}
-    size_t read(void* b, size_t n) override { return file_->read(b, n); }
-    bool write(const void*, size_t) override { return false; }
-    bool seek(uint64_t p) override { return file_->seek(p); }
-    uint64_t position() const override { return file_->position(); }
-    int64_t size() const override { return file_->size(); }
-    bool close() override { return file_->close(); }
-
-   private:
-    std::unique_ptr<File> file_;
+    using FileWrapper::FileWrapper;
+    bool write(const void*, size_t) override { return failWrite(ENOSPC); }
   };
 
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
@@ -261,11 +255,15 @@ class PocoIniTrouble : public MachineWrapper {
     if (!file || mode != OpenMode::Write || !path.ends_with(u".zqtmp")) return file;
     newText_ = path;
     if (fault_ != Fault::Write) return file;
-    return std::make_unique<Full>(std::move(file));
+    return std::make_unique<Full>(std::move(file), std::u16string(path));
   }
-  bool moveFile(std::u16string_view from, std::u16string_view to) override {
-    if (fault_ == Fault::Rename && from == newText_) return false;
-    return MachineWrapper::moveFile(from, to);
+  bool moveFile(std::u16string_view from, std::u16string_view to,
+                std::string* error) override {
+    if (fault_ == Fault::Rename && from == newText_) {
+      setMachineError(error, from, EACCES);
+      return false;
+    }
+    return MachineWrapper::moveFile(from, to, error);
   }
 
  private:

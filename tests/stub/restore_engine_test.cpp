@@ -2,6 +2,7 @@
 // location tag sends a file in both destination modes, the Quicken rule,
 // program and tag selection, the outcome of a run, and what happens to the
 // user's existing files when a restore fails or is cancelled.
+#include <cerrno>
 #include <gtest/gtest.h>
 
 #include <filesystem>
@@ -13,6 +14,7 @@
 #include "stub/stub_texts.h"
 #include "stub_test_support.h"
 #include "testing/recording_view.h"
+#include "testing/file_wrapper.h"
 
 namespace zq {
 namespace {
@@ -302,26 +304,22 @@ class FailingMachine : public MachineWrapper {
                                  std::string* error) override {
     auto file = MachineWrapper::openFile(path, mode, error);
     if (!file || mode == OpenMode::Read || mode == OpenMode::Append) return file;
-    return std::make_unique<Failing>(std::move(file), fault_);
+    return std::make_unique<Failing>(std::move(file), path, fault_);
   }
 
  private:
-  class Failing : public File {
+  class Failing : public testing::FileWrapper {
    public:
-    Failing(std::unique_ptr<File> file, Fault fault) : file_(std::move(file)), fault_(fault) {}
-    size_t read(void* b, size_t n) override { return file_->read(b, n); }
+    Failing(std::unique_ptr<File> file, std::u16string_view path, Fault fault)
+        : FileWrapper(std::move(file), std::u16string(path)), fault_(fault) {}
     bool write(const void* b, size_t n) override {
       // The first chunk goes in; the disk is full at the second.
-      if (fault_ == Fault::Write && writes_++ >= 1) return false;
-      return file_->write(b, n);
+      if (fault_ == Fault::Write && writes_++ >= 1) return failWrite(ENOSPC);
+      return FileWrapper::write(b, n);
     }
-    bool seek(uint64_t p) override { return file_->seek(p); }
-    uint64_t position() const override { return file_->position(); }
-    int64_t size() const override { return file_->size(); }
-    bool close() override { return file_->close() && fault_ != Fault::Close; }
+    bool close() override { return FileWrapper::close() && (fault_ != Fault::Close || fail(EIO)); }
 
    private:
-    std::unique_ptr<File> file_;
     Fault fault_;
     int writes_ = 0;
   };

@@ -143,8 +143,9 @@ class BigFolderMachine : public MachineWrapper {
   using MachineWrapper::MachineWrapper;
   static constexpr int kEntries = 50000;
   static constexpr int kFolders = kEntries / 25;
-  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out) override {
-    if (path != u"C:\\Big") return MachineWrapper::listFolder(path, out);
+  bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
+                  std::string* error) override {
+    if (path != u"C:\\Big") return MachineWrapper::listFolder(path, out, error);
     out.clear();
     for (int i = 0; i < kEntries; ++i) {
       FolderEntry entry;

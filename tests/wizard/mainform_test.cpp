@@ -518,6 +518,7 @@ class MainformSearchTest : public MainformTest {
     quicken.name = "quicken";
     quicken.files = {{u"C:\\Money\\home.qdf", "qdf data", 0}};
     recipe_.data.push_back(quicken);
+    recipe_.data.push_back(sampleWordProcessor());
   }
 };
 

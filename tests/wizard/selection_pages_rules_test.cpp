@@ -149,6 +149,17 @@ TEST(Watermark, TheProgramRegisteredForAnExtension) {
             u"c:\\program files\\word\\winword.exe");
   EXPECT_EQ(registeredProgram(u".wpd"), u"");  // registered, but the program is not there
   EXPECT_EQ(registeredProgram(u".xyz"), u"");
+  // The program file here holds no icon: the type's own icon will stand in.
+  EXPECT_EQ(registeredProgramIcon(u".doc").width, 0);
+}
+
+TEST(Watermark, TheRegisteredProgramsOwnIcon) {
+  SampleMachineRecipe recipe;
+  recipe.data.push_back(sampleWordProcessor());
+  SampleComputer pc(recipe);
+  ASSERT_TRUE(pc.ok());
+  EXPECT_EQ(registeredProgramIcon(u".DOC").width, kWatermarkSize);
+  EXPECT_EQ(registeredProgramIcon(u".xls").width, 0);
 }
 
 TEST(IconProbeFile, MadeInAFolderOfOurOwnAndRemovedAfter) {

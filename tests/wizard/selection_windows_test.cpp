@@ -68,6 +68,7 @@ SampleMachineRecipe alicesComputer() {
   more.name = "more documents";
   more.files = {{u"%USERPROFILE%\\Documents\\Taxes 2023.doc", "taxes", 0}};
   recipe.data.push_back(more);
+  recipe.data.push_back(sampleWordProcessor());
   return recipe;
 }
 
@@ -203,6 +204,15 @@ TEST_F(SelectionWindows, TheProgramPageShowsTheFocusedRowsPane) {
   EXPECT_EQ(types.model().node(types.model().rows()[4]).text,
             "HTML / Web Pages (*.html;*.htm;*.mht;*.mhtml)");
   EXPECT_NE(types.background(), nullptr);
+  // A name too long for the list ends in an ellipsis and shows whole as the
+  // tooltip of its row; a name that fits has none.
+  int tx = 0, ty = 0;
+  ASSERT_TRUE(types.textPosition(types.model().rows()[2], tx, ty));
+  gui::moveTo(&window, tx, ty);
+  EXPECT_EQ(types.rowTip(), "Word Macro-Enabled Documents (*.docm)");
+  ASSERT_TRUE(types.textPosition(types.model().rows()[0], tx, ty));
+  gui::moveTo(&window, tx, ty);
+  EXPECT_EQ(types.rowTip(), "");
   gui::saveScreenshot(&window, "program-page-file-types");
   clickRow(types, types.model().rows()[4], Part::Box);
   clickRow(types, types.model().rows()[0], Part::Box);
