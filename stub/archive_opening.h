@@ -3,9 +3,11 @@
 // the passphrase check.
 #pragma once
 
+#include <cstdint>
 #include <memory>
 #include <string>
 #include <string_view>
+#include <vector>
 
 #include "archive/archive_reader.h"
 #include "archive/byte_io.h"
@@ -36,10 +38,17 @@ enum class PassphraseCheck {
 };
 
 // What the passphrase dialog's OK does: a passphrase (UTF-8, as typed) is
-// turned into the machine's ANSI text, its key text derived, and the check
-// block tried, whatever its length (an archive made elsewhere may carry a
-// short one; the five-character rule belongs to writing new archives). The
-// check is case sensitive.
+// turned into ANSI bytes (passphraseBytes), and the key text of each form is
+// tried on the check block until one opens it, whatever its length (an
+// archive made elsewhere may carry a short one; the five-character rule
+// belongs to writing new archives).
 PassphraseCheck tryPassphrase(ArchiveReader& reader, std::string_view passphrase);
+
+// The byte forms a typed passphrase may have had on the computer that made
+// the archive: in this computer's code page first, then in every other
+// Windows ANSI code page known here, each distinct form once. A code page
+// that cannot hold every character gives no form: its "?" would let other
+// passphrases in.
+std::vector<std::string> passphraseBytes(std::u16string_view typed, uint32_t targetCodePage);
 
 }  // namespace zq

@@ -10,6 +10,7 @@
 #include "core/paths.h"
 #include "core/printable_text.h"
 #include "core/text.h"
+#include "stub/undo_manifest.h"
 
 namespace zq {
 namespace {
@@ -211,9 +212,15 @@ bool TargetGuard::isProtected(std::u16string_view target, std::string* why) {
   Machine& machine = currentMachine();
   if (!windowsLooked_) {
     windowsLooked_ = true;
+    undo_ = undoFolder();
     windows_ = windowsFolder();
     const std::string windowsHost = windows_.empty() ? "" : machine.hostPath(windows_);
     if (!windowsHost.empty()) windowsReal_ = canonicalHost(windowsHost);
+  }
+  // What earlier restores replaced is kept there for "--undo".
+  if (!undo_.empty() && isInsideFolder(target, undo_)) {
+    setWhy(why, printableText(target) + " lies in the undo folder of the restore program");
+    return true;
   }
   if (!windows_.empty() && isInsideFolder(target, windows_)) {
     setWhy(why, printableText(target) + " lies in the Windows folder");

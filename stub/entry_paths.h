@@ -34,14 +34,15 @@ bool checkSourceFolder(std::u16string_view folder, std::u16string& normalized,
                        std::string* why = nullptr);
 
 // True when a target path (a Windows path of the current machine) lies in
-// the machine's Windows folder, or its host path lies in one of the host's
+// the machine's Windows folder or in the restore program's undo folder, or
+// its host path lies in one of the host's
 // system folders (/etc, /usr, /bin, /sbin, /lib*, /boot, /dev, /proc, /sys),
 // links resolved as far as the path exists. The reason says which.
 bool isProtectedTarget(std::u16string_view target, std::string* why = nullptr);
 
 // The same check for many targets in a row, as one pass of a restore makes
-// them: the Windows folder and the real host folder of each target's folder
-// are looked up once instead of once per file. Keep one only while nothing
+// them: the undo and Windows folders and the real host folder of each
+// target's folder are looked up once instead of once per file. Keep one only while nothing
 // but the pass itself (which adds files and folders) changes those folders.
 class TargetGuard {
  public:
@@ -50,7 +51,8 @@ class TargetGuard {
  private:
   std::filesystem::path realPath(const std::string& hostPath);
 
-  bool windowsLooked_ = false;
+  bool windowsLooked_ = false;  // the undo and Windows folders were looked up
+  std::u16string undo_;
   std::u16string windows_;
   std::filesystem::path windowsReal_;  // empty when the Windows folder has no host path
   std::unordered_map<std::string, std::filesystem::path> realFolders_;

@@ -19,6 +19,8 @@
 #include "stub/stub_options.h"
 #include "stub/stub_texts.h"
 #include "stub/terminal_flow.h"
+#include "stub/undo_manifest.h"
+#include "stub/undo_run.h"
 #include "stub/window_entry.h"
 
 namespace {
@@ -85,6 +87,36 @@ bool applyOnly(std::vector<RestoreListEntry>& list, const std::vector<std::strin
   return ok;
 }
 
+// --undo: the last restore's originals back; no archive is needed.
+int undo(const StubOptions& options) {
+  MachineChoice choice;
+  std::string error;
+  auto machine = openMachineFromOption(options.machine, choice, error);
+  if (!machine) {
+    std::fprintf(stderr, "stub: %s\n", error.c_str());
+    return kExitBadUse;
+  }
+  setCurrentMachine(std::move(machine));
+  const UndoOutcome outcome = undoLastRestore();
+  if (!outcome.found) {
+    const std::u16string folder = undoFolder();
+    std::fprintf(stderr, "There is no restore to undo: no undo record in %s\n",
+                 folder.empty() ? "this computer's application data folder"
+                                : printableText(folder).c_str());
+    return kExitFailed;
+  }
+  std::printf("Undoing the restore recorded in %s\n", printableText(outcome.record).c_str());
+  for (const std::string& line : outcome.left) std::printf("  not undone: %s\n", line.c_str());
+  std::printf("%zu original%s put back, %zu file%s the restore made removed.\n", outcome.restored,
+              outcome.restored == 1 ? "" : "s", outcome.removed, outcome.removed == 1 ? "" : "s");
+  if (!outcome.left.empty()) {
+    std::printf("What was not undone stays in the undo record for a later --undo.\n");
+    return kExitFailed;
+  }
+  std::printf("The restore has been undone.\n");
+  return kExitRestored;
+}
+
 }  // namespace
 
 int main(int argc, char** argv) {
@@ -99,6 +131,7 @@ int main(int argc, char** argv) {
     return kExitRestored;
   }
   if (!hasArchiveOption(options) && displayAvailable()) return runWindowed(options);
+  if (options.undo) return undo(options);
 
   CarriedArchive archive;
   if (!archive.open(runningProgramPath(), error)) {

@@ -7,6 +7,7 @@
 #include "core/paths.h"
 #include "core/system_helpers.h"
 #include "stub/restore_run.h"
+#include "stub/undo_record.h"
 
 namespace zq {
 namespace {
@@ -27,7 +28,7 @@ bool archiveHolds(const RestoreRun& run, std::string_view programName,
   return false;
 }
 
-std::u16string moveAside(std::u16string_view path) {
+std::u16string moveAside(RestoreRun& run, std::u16string_view path) {
   Machine& machine = currentMachine();
   const std::u16string from = removeBackslash(path);
   FileInfo info;
@@ -38,7 +39,9 @@ std::u16string moveAside(std::u16string_view path) {
       for (char c : std::to_string(n)) candidate += static_cast<char16_t>(c);
     }
     if (machine.fileInfo(candidate, info)) continue;
-    return machine.moveFile(from, candidate) ? candidate : std::u16string();
+    if (!machine.moveFile(from, candidate)) return {};
+    if (UndoRecord* undo = run.undoRecord()) undo->movedAside(from, candidate);
+    return candidate;
   }
   return {};
 }
@@ -46,7 +49,7 @@ std::u16string moveAside(std::u16string_view path) {
 std::u16string moveAsideFor(RestoreRun& run, std::u16string_view path,
                             std::u16string_view tagmask, std::string_view programName) {
   if (run.planning() || !archiveHolds(run, programName, tagmask)) return {};
-  return moveAside(path);
+  return moveAside(run, path);
 }
 
 }  // namespace zq

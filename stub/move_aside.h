@@ -19,10 +19,10 @@ bool archiveHolds(const RestoreRun& run, std::string_view programName,
                   std::u16string_view tagmask);
 
 // Renames the existing folder or file `path` (a trailing "\" is ignored) to
-// the first free name of path + ".old", ".old1", ".old2", ... The new name,
-// or empty when nothing was moved (the path does not exist, no free name,
-// or the rename failed).
-std::u16string moveAside(std::u16string_view path);
+// the first free name of path + ".old", ".old1", ".old2", ..., and notes the
+// move in the run's undo record. The new name, or empty when nothing was
+// moved (the path does not exist, no free name, or the rename failed).
+std::u16string moveAside(RestoreRun& run, std::u16string_view path);
 
 // Moves `path` aside only when the run will restore something into it: the
 // archive holds entries of `programName` matching `tagmask`, and the run is

@@ -29,7 +29,7 @@ bool restoreDetected(RestoreRun& run, std::string_view programName) {
   for (const IncrediMailIdentity& identity : incrediMailIdentities(root, folder)) {
     const std::u16string tag = utf8ToWide(identity.tag);
     if (!moveAsideFor(run, identity.folder, tag, programName).empty()) {
-      forceFolders(identity.folder);
+      run.makeFolders(identity.folder);
     }
     if (run.restoreEntries(identity.folder, tag, false, programName)) restored = true;
   }

@@ -77,8 +77,8 @@ bool restoreIdentities(RestoreRun& run, std::string_view programName,
     if (!archiveHolds(run, programName, tag)) continue;
     // The current store is kept under a free ".old" name.
     if (!run.planning()) {
-      moveAside(store);
-      forceFolders(store);
+      moveAside(run, store);
+      run.makeFolders(store);
     }
     if (!run.restoreEntries(store, tag, false, programName)) break;
     restored = true;

@@ -24,7 +24,7 @@ void restorePalmDesktop(RestoreRun& run, std::string_view programName) {
   } else {
     folder = addBackslash(run.destinationPath()) + u"Palm Desktop";
   }
-  if (!folder.empty() && !run.planning()) forceFolders(folder);
+  if (!folder.empty() && !run.planning()) run.makeFolders(folder);
   run.restored = run.restoreEntries(folder, u"main", false, programName) &&
                  run.restoreEntries(folder, u"users", false, programName);
   if (!run.restored) {

@@ -11,6 +11,7 @@
 #include "programs/pocomail_folders.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
+#include "stub/undo_record.h"
 
 namespace zq {
 namespace {
@@ -20,7 +21,8 @@ namespace {
 // new text is written to a file of its own and renamed into place only when
 // every line of it was written: a full disk leaves the restored poco.ini
 // whole and the restore failed, never a cut-off poco.ini.
-bool rewritePocoIni(const std::u16string& dataFolder, const tinifile& targetSettings) {
+bool rewritePocoIni(const std::u16string& dataFolder, const tinifile& targetSettings,
+                    UndoRecord* undo) {
   const std::u16string ini = dataFolder + u"poco.ini";
   const std::u16string backup = dataFolder + u"poco.bak";
   const std::u16string fresh = temporaryNameIn(dataFolder);
@@ -51,16 +53,28 @@ bool rewritePocoIni(const std::u16string& dataFolder, const tinifile& targetSett
     deleteFile(fresh);
     return false;
   }
-  // The archive's copy becomes poco.bak (replacing an older one); should the
-  // new text then not take its name, the archive's copy goes back.
+  // The archive's copy becomes poco.bak, the older poco.bak going into the
+  // undo record; should the new text then not take its name, the archive's
+  // copy goes back.
+  std::string notKept;
+  if (undo && !undo->keep(backup, notKept)) {
+    deleteFile(fresh);
+    return false;
+  }
   if (!moveFile(ini, backup)) {
+    if (undo) undo->putBack(backup);
     deleteFile(fresh);
     return false;
   }
   if (!moveFile(fresh, ini)) {
     moveFile(backup, ini);
+    if (undo) undo->putBack(backup);
     deleteFile(fresh);
     return false;
+  }
+  if (undo) {
+    undo->wrote(backup);
+    undo->wrote(ini);
   }
   return true;
 }
@@ -81,7 +95,7 @@ bool restoreDetected(RestoreRun& run, std::string_view programName) {
       return false;
     }
   }
-  return run.planning() || rewritePocoIni(dataFolder, targetSettings);
+  return run.planning() || rewritePocoIni(dataFolder, targetSettings, run.undoRecord());
 }
 
 bool restoreChosen(RestoreRun& run, std::string_view programName) {

@@ -19,6 +19,7 @@
 #include "stub/record_times.h"
 #include "stub/restore_table.h"
 #include "stub/stub_texts.h"
+#include "stub/undo_record.h"
 
 namespace zq {
 namespace {
@@ -202,7 +203,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     return false;
   }
   if (!pass.readyFolders.contains(folder)) {
-    if (!forceFolders(folder)) {
+    if (!makeFolders(folder)) {
       why = printableText(folder) + ": the folder cannot be created";
       return false;
     }
@@ -232,11 +233,17 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     outcome = readAhead_->restoreFile(index, sink, hooks, &reason);
   }
   const bool closed = file->close();
+  // The reason of a failed write ("the disk is full") without the
+  // temporary file's name it begins with.
+  std::string writeError = file->lastError();
+  writeError.erase(0, writeError.rfind(": ") == std::string::npos ? 0 : writeError.rfind(": ") + 2);
   file.reset();
   if (outcome != RestoreOutcome::Restored || !closed) {
     machine.deleteFile(temporary);
     if (outcome == RestoreOutcome::Cancelled) {
       why = shown + ": cancelled; the file was left as it was";
+    } else if (!writeError.empty()) {
+      why = shown + ": " + writeError + "; the file was left as it was";
     } else if (outcome == RestoreOutcome::Failed) {
       why = shown + ": " + reason;
     } else {
@@ -254,11 +261,20 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     return false;
   }
 
+  // The person's own file goes into the undo record first; one that cannot
+  // be kept is not replaced.
+  std::string notKept;
+  if (exists && undo_ && !undo_->keep(target, notKept)) {
+    machine.deleteFile(temporary);
+    why = shown + ": " + notKept + "; the file was left as it was";
+    return false;
+  }
   // A read-only file in the way is replaced like any other.
   const bool readOnly = exists && (existing.attributes & kAttrReadOnly) != 0;
   if (readOnly) machine.setAttributes(target, existing.attributes & ~kAttrReadOnly);
   if (!machine.moveFile(temporary, target)) {
     if (readOnly) machine.setAttributes(target, existing.attributes);
+    if (undo_) undo_->putBack(target);
     machine.deleteFile(temporary);
     why = shown + ": the existing file cannot be replaced";
     return false;
@@ -266,8 +282,13 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
   machine.setTimes(target, daysToFileTime(record.creationtime), daysToFileTime(record.writetime),
                    daysToFileTime(record.accesstime));
   machine.setAttributes(target, record.attributes);
+  if (undo_) undo_->wrote(target);
   ++filesRestored_;
   return true;
+}
+
+bool RestoreRun::makeFolders(std::u16string_view folder) {
+  return undo_ ? undo_->createFolders(folder) : forceFolders(folder);
 }
 
 // The records an extract pass will restore from `first` on, in its order,
@@ -401,13 +422,15 @@ RunOutcome runRestore(ArchiveReader& reader, const std::vector<RestoreListEntry>
                       const RestoreChoices& choices, ProgressView& view) {
   view.setTitle(std::u16string(stubtext::kRestoringTitle));
   view.setProgressText(std::u16string(stubtext::kGettingInformation));
+  UndoRecord undo(undoFolder());
+  RestoreRun run(reader, view, choices);
+  run.setUndoRecord(&undo);
   // A chosen folder in a protected place gets no files (each is refused), so
   // it is not made either.
   if (!choices.detectFolder && !isProtectedTarget(addBackslash(choices.destinationPath))) {
-    forceFolders(choices.destinationPath);
+    run.makeFolders(choices.destinationPath);
   }
 
-  RestoreRun run(reader, view, choices);
   RunOutcome outcome;
   bool allRestored = true;
   std::u16string lastFailure;
@@ -452,6 +475,7 @@ RunOutcome runRestore(ArchiveReader& reader, const std::vector<RestoreListEntry>
   outcome.title =
       std::u16string(outcome.restored ? stubtext::kRestoredTitle : stubtext::kFailedTitle);
   outcome.text = outcome.restored ? run.infotext : lastFailure;
+  outcome.undoRecord = undo.folder();
   view.setProgressText({});
   view.setTitle(outcome.title);
   view.setInfoText(outcome.text);

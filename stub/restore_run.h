@@ -44,6 +44,8 @@ struct PlannedTargets {
   std::vector<std::string> refused;  // one line per entry that would be refused
 };
 
+class UndoRecord;
+
 class RestoreRun {
  public:
   // The reader is open, its key text accepted and its records read. A
@@ -87,6 +89,14 @@ class RestoreRun {
   // tail, cut at a folder boundary where there is one.
   std::u16string shortenPath(std::u16string_view path, std::u16string_view prefix);
 
+  // The record of what this run replaced, made and moved aside (for
+  // "--undo"); null in a planning run and where nobody asked for one.
+  void setUndoRecord(UndoRecord* record) { undo_ = record; }
+  UndoRecord* undoRecord() { return undo_; }
+  // Creates a folder and its missing parents, noting in the undo record
+  // each one it made. True when the folder exists afterwards.
+  bool makeFolders(std::u16string_view folder);
+
   // --- bookkeeping of the run
   size_t filesRestored() const { return filesRestored_; }
   // One line per file that failed or was refused, in order.
@@ -116,6 +126,7 @@ class RestoreRun {
   std::vector<std::string> problems_;
   PlannedTargets plan_;
   std::unordered_set<std::u16string> cleanedFolders_;  // leftovers removed there (lower case)
+  UndoRecord* undo_ = nullptr;
 };
 
 // The outcome of one list entry's restorer.
@@ -133,11 +144,13 @@ struct RunOutcome {
   std::u16string title;   // "Your data has been successfully restored!" or "Unable to ..."
   std::u16string text;    // the collected instructions, or the last failure's text
   std::vector<ProgramOutcome> programs;  // in the order they ran
+  std::u16string undoRecord;  // the folder that keeps what the run replaced; empty: none
 };
 
 // The restore run over the ticked entries of `list`: the programs in table
 // order, then the manual selection. Creates the chosen destination folder
-// first. Shows the outcome on the view and returns it.
+// first. What the run replaces, makes or moves aside is noted in a new undo
+// record below undoFolder(). Shows the outcome on the view and returns it.
 RunOutcome runRestore(ArchiveReader& reader, const std::vector<RestoreListEntry>& list,
                       const RestoreChoices& choices, ProgressView& view);
 

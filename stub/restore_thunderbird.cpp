@@ -44,7 +44,7 @@ void restoreClassicEudora(RestoreRun& run) {
     return;
   }
   // The user's current data stays beside it when the archive brings data.
-  if (!moveAsideFor(run, dataFolder, u"main", kEudora).empty()) forceFolders(dataFolder);
+  if (!moveAsideFor(run, dataFolder, u"main", kEudora).empty()) run.makeFolders(dataFolder);
   run.restored = run.restoreEntries(dataFolder, u"main", false, kEudora);
 
   const std::u16string attachments = checkedAttachmentFolder(eudoraAttachmentFolder(dataFolder));

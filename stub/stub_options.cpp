@@ -23,10 +23,15 @@ const char kStubUsage[] =
     "  --only NAME,NAME     restore only these entries (\"Manual\" for the manually selected\n"
     "                       files)\n"
     "  --passphrase-file F  take the passphrase from the first line of F\n"
+    "  --undo               put back what the last restore on this computer replaced,\n"
+    "                       moved aside or set, and remove the files it made, where\n"
+    "                       nothing has changed them since (the undo folder is in the\n"
+    "                       local application data folder: Quillo Transfer Prime\\Undo)\n"
     "  --machine DIR        the Windows computer to restore to: a Wine-style prefix folder\n"
     "                       (default: $WINEPREFIX, else ~/.wine)\n"
     "  --help               this text\n"
-    "Exit status: 0 restored, 1 failed, 2 bad arguments or not an archive, 3 wrong passphrase.\n";
+    "Exit status: 0 restored (or undone), 1 failed (or nothing to undo, or not all of it),\n"
+    "2 bad arguments or not an archive, 3 wrong passphrase.\n";
 
 namespace {
 
@@ -83,6 +88,8 @@ bool parseStubOptions(int argc, const char* const* argv, StubOptions& out, std::
       out.check = true;
     } else if (arg == "--detect") {
       out.detect = true;
+    } else if (arg == "--undo") {
+      out.undo = true;
     } else if (valueOf("--target", argc, argv, i, value, missing)) {
       out.hasTarget = true;
       out.target = value;
@@ -106,6 +113,11 @@ bool parseStubOptions(int argc, const char* const* argv, StubOptions& out, std::
     error = "--info, --list and --check go one at a time";
     return false;
   }
+  if (out.undo && (out.info || out.list || out.check || out.detect || out.hasTarget ||
+                   !out.only.empty() || !out.passphraseFile.empty())) {
+    error = "--undo goes alone (with --machine at most)";
+    return false;
+  }
   if (out.detect && out.hasTarget) {
     error = "--detect and --target exclude each other";
     return false;
@@ -119,7 +131,7 @@ bool parseStubOptions(int argc, const char* const* argv, StubOptions& out, std::
 
 bool hasArchiveOption(const StubOptions& options) {
   return options.info || options.list || options.check || options.detect || options.hasTarget ||
-         !options.only.empty() || !options.passphraseFile.empty();
+         options.undo || !options.only.empty() || !options.passphraseFile.empty();
 }
 
 }  // namespace zq

@@ -14,6 +14,7 @@ struct StubOptions {
   bool list = false;
   bool check = false;
   bool detect = false;
+  bool undo = false;
   bool hasTarget = false;
   std::string target;             // as typed: a host path or a Windows path
   std::vector<std::string> only;  // list entry names

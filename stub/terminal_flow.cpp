@@ -1,9 +1,11 @@
 #include "stub/terminal_flow.h"
 
+#include <signal.h>
 #include <termios.h>
 #include <unistd.h>
 
 #include <csignal>
+#include <iterator>
 #include <sstream>
 
 #include "core/console_view.h"
@@ -18,11 +20,13 @@ namespace zq {
 namespace {
 
 
-// While a hidden answer is read, Ctrl+C must not leave the terminal without
+// While a hidden answer is read, Ctrl+C, a stop asked by the system
+// (SIGTERM) or a closed terminal (SIGHUP) must not leave the terminal without
 // echo: the handler puts the saved settings back, then ends the program as
-// Ctrl+C would have.
+// the signal would have.
 termios gSavedTerminal{};
 int gHiddenFd = -1;
+constexpr int kStopSignals[] = {SIGINT, SIGTERM, SIGHUP};
 
 extern "C" void restoreTerminalAndStop(int signal) {
   if (gHiddenFd >= 0) tcsetattr(gHiddenFd, TCSANOW, &gSavedTerminal);
@@ -165,12 +169,16 @@ bool Prompter::readHidden(const std::string& prompt, std::string& line) {
   termios saved{};
   const int fd = fileno(in_);
   const bool hide = terminal_ && tcgetattr(fd, &saved) == 0;
-  using Handler = void (*)(int);
-  Handler previous = SIG_DFL;
+  struct sigaction previous[std::size(kStopSignals)] = {};
   if (hide) {
     gSavedTerminal = saved;
     gHiddenFd = fd;
-    previous = std::signal(SIGINT, restoreTerminalAndStop);
+    struct sigaction action {};
+    action.sa_handler = restoreTerminalAndStop;
+    sigemptyset(&action.sa_mask);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+      sigaction(kStopSignals[i], &action, &previous[i]);
+    }
     termios quiet = saved;
     quiet.c_lflag &= ~static_cast<tcflag_t>(ECHO);
     quiet.c_lflag |= ECHONL;
@@ -179,7 +187,9 @@ bool Prompter::readHidden(const std::string& prompt, std::string& line) {
   const bool got = readRaw(line);
   if (hide) {
     tcsetattr(fd, TCSAFLUSH, &saved);
-    std::signal(SIGINT, previous);
+    for (size_t i = 0; i < std::size(kStopSignals); ++i) {
+      sigaction(kStopSignals[i], &previous[i], nullptr);
+    }
     gHiddenFd = -1;
   } else {
     std::fputc('\n', out_);
@@ -331,6 +341,10 @@ int runTerminalFlow(ArchiveReader& reader, std::vector<RestoreListEntry>& list,
     for (const auto& problem : program.problems) std::fprintf(out, "    %s\n", problem.c_str());
   }
   if (outcome.programs.empty()) std::fputs("  Nothing was ticked, so nothing was restored.\n", out);
+  if (!outcome.undoRecord.empty()) {
+    std::fprintf(out, "What this restore replaced is kept in %s; --undo puts it back.\n",
+                 printableText(outcome.undoRecord).c_str());
+  }
   std::fflush(out);
   return outcome.restored ? kExitRestored : kExitFailed;
 }

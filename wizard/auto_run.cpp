@@ -134,8 +134,10 @@ AutoRunOutcome runPrepared(const AutoRunSetup& setup, Settings& settings,
   // Checked before anything is written: an archive under a short key could
   // never be opened by the restore program, and a name with a folder part
   // would land outside the chosen folder.
-  if (settings.encrypt && settings.passphrase.size() < kShortestPassphrase) {
-    return refuse(edition, view, kShortPassphraseText);
+  if (settings.encrypt) {
+    if (auto problem = passphraseProblem(settings.passphrase, currentMachine().ansiCodePage())) {
+      return refuse(edition, view, *problem);
+    }
   }
   if (auto problem = archiveFileNameProblem(settings.backupFileName)) {
     return refuse(edition, view, *problem);

@@ -1,5 +1,8 @@
 #include "wizard/wizard_flow.h"
 
+#include "core/codepage.h"
+#include "core/machine.h"
+#include "core/text.h"
 #include "wizard/archive_name.h"
 
 namespace zq {
@@ -140,19 +143,32 @@ std::array<TabState, kPageCount> tabStates(Phase phase, Edition edition) {
   return tabs;
 }
 
+std::optional<std::u16string> passphraseProblem(std::u16string_view passphrase,
+                                                uint32_t codePage) {
+  if (passphrase.size() < kShortestPassphrase) return std::u16string(kShortPassphraseText);
+  const std::u16string outside = charactersOutside(passphrase, codePage);
+  if (outside.empty()) return std::nullopt;
+  return u"Your passphrase contains characters that this computer's code page (" +
+         utf8ToWide(std::to_string(codePage)) + u") cannot hold: " + outside +
+         u"\nPlease choose a passphrase without them.";
+}
+
 std::optional<ReadyProblem> readyPageProblem(const Settings& settings,
                                              std::u16string_view driveText, Edition edition) {
   if (settings.encrypt && settings.passphrase != settings.confirmPassphrase) {
     return ReadyProblem{Page::Options, u"Your passphrases do not match!", true};
   }
-  if (settings.encrypt && settings.passphrase.size() < kShortestPassphrase) {
-    return ReadyProblem{Page::Options, kShortPassphraseText, true};
+  if (settings.encrypt) {
+    if (auto problem = passphraseProblem(settings.passphrase, currentMachine().ansiCodePage())) {
+      return ReadyProblem{Page::Options, *problem, true};
+    }
   }
   if (selectionCount(settings.selection) == 0 && settings.manualSelection.items().empty()) {
-    return ReadyProblem{Page::Programs, editionTexts(edition).emptySelectionWarning, false};
+    return ReadyProblem{Page::Programs, std::u16string(editionTexts(edition).emptySelectionWarning),
+                        false};
   }
   if (auto problem = archiveFileNameProblem(settings.backupFileName)) {
-    return ReadyProblem{Page::Destination, *problem, false};
+    return ReadyProblem{Page::Destination, std::u16string(*problem), false};
   }
   switch (settings.destination) {
     case DestinationKind::Drive:

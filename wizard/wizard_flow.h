@@ -5,6 +5,7 @@
 #pragma once
 
 #include <array>
+#include <cstdint>
 #include <optional>
 #include <string>
 #include <string_view>
@@ -76,7 +77,7 @@ std::array<TabState, kPageCount> tabStates(Phase phase, Edition edition);
 // Why the ready page does not go on: the warning and the page to show.
 struct ReadyProblem {
   Page page = Page::Ready;
-  std::u16string_view text;
+  std::u16string text;
   bool focusPassphrase = false;
 };
 
@@ -86,8 +87,18 @@ inline constexpr size_t kShortestPassphrase = 5;
 inline constexpr std::u16string_view kShortPassphraseText =
     u"Your passphrase must be at least 5 characters long!";
 
+// Why a passphrase cannot key an archive made on a computer of this ANSI code
+// page: it is shorter than five characters, or it holds characters the code
+// page cannot hold. The key is made of the passphrase's bytes in that code
+// page, so such characters would all become "?", and any passphrase with
+// other such characters in their place would open the archive. Nothing when
+// the passphrase is fit.
+std::optional<std::u16string> passphraseProblem(std::u16string_view passphrase,
+                                                uint32_t codePage);
+
 // The ready page's checks, in order: passphrases that differ, a passphrase
-// that is too short, nothing chosen (no catalogue row and no ticked manual
+// that is too short or holds characters this computer's code page cannot
+// hold, nothing chosen (no catalogue row and no ticked manual
 // item), an archive name that is not a plain file name, a destination
 // without its folder, burner or server. `driveText` is the text of the
 // burner list. Nothing when the run may start.

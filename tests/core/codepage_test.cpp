@@ -10,7 +10,7 @@ namespace {
 TEST(CodePage, EveryByteRoundTrips) {
   std::string all;
   for (int b = 0; b < 256; ++b) all += static_cast<char>(b);
-  for (uint32_t cp : {1252u, 1250u, 1251u, 28591u}) {
+  for (uint32_t cp : {1252u, 1250u, 1251u, 1253u, 1254u, 1255u, 1256u, 1257u, 1258u, 874u, 28591u}) {
     SCOPED_TRACE(cp);
     std::u16string wide = ansiToWide(all, cp);
     ASSERT_EQ(wide.size(), 256u);
@@ -44,6 +44,13 @@ TEST(CodePage, KnownCharacters) {
       {1251, 0xFF, u'\u044F'},
       {1251, 0xB9, u'\u2116'},
       {1251, 0x98, u'\u0098'},
+      {1253, 0xC1, u'\u0391'},  // Greek capital alpha
+      {1254, 0xD0, u'\u011E'},  // Turkish G with breve
+      {1255, 0xE0, u'\u05D0'},  // Hebrew alef
+      {1256, 0xC7, u'\u0627'},  // Arabic alef
+      {1257, 0xC0, u'\u0104'},  // Baltic A with ogonek
+      {1258, 0xD2, u'\u0309'},  // Vietnamese combining hook above
+      {874, 0xA1, u'\u0E01'},   // Thai ko kai
       {28591, 0x80, u'\u0080'},
       {28591, 0xFF, u'\u00FF'},
       {437, 0x80, u'\u20AC'},  // unknown code pages read as 1252
@@ -85,6 +92,24 @@ TEST(CodePage, UnmappableBecomesQuestionMark) {
     EXPECT_EQ(wideToAnsi(c.wide, c.cp, &replaced), c.narrow);
     EXPECT_EQ(replaced, c.replaced);
   }
+}
+
+TEST(CodePage, CharactersOutsideAreNamedOnce) {
+  const struct {
+    uint32_t cp;
+    std::u16string text;
+    std::u16string outside;
+  } cases[] = {
+      {1252, u"Gr\u00FC\u00DFe", u""},
+      {1251, u"Gr\u00FC\u00DFe \u00FC", u"\u00FC\u00DF"},
+      {1252, u"\u65E5\u672C\u65E5 \U0001F600", u"\u65E5\u672C\U0001F600"},
+      {65001, u"\u65E5\u672C", u""},
+      {1252, u"lone \xD800", u"\xD800"},
+  };
+  for (const auto& c : cases) EXPECT_EQ(charactersOutside(c.text, c.cp), c.outside) << c.cp;
+  EXPECT_EQ(windowsAnsiCodePages().front(), 1252u);
+  EXPECT_EQ(windowsAnsiCodePages().back(), 65001u);
+  for (uint32_t cp : windowsAnsiCodePages()) EXPECT_TRUE(isKnownCodePage(cp)) << cp;
 }
 
 TEST(CodePage, Utf8CodePage) {

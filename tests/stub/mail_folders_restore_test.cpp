@@ -10,6 +10,8 @@
 #include "core/strings.h"
 #include "stub/restore_run.h"
 #include "stub/restorers.h"
+#include "stub/undo_record.h"
+#include "stub/undo_run.h"
 #include "testing/recording_view.h"
 #include "tests/stub/stub_test_support.h"
 #include "testing/file_wrapper.h"
@@ -303,6 +305,31 @@ TEST(PocoMailRestore, TheNewSettingsLandWholeOrNotAtAll) {
       EXPECT_EQ(path.find(".zqtmp"), std::string::npos) << path;  // no temporary file remains
     }
   }
+}
+
+// Bob's poco.ini and his older poco.bak are kept before the restore and its
+// rewrite replace them, and come back with the undo.
+TEST(PocoMailRestore, UndoBringsBackTheSettingsAndTheOlderBackup) {
+  TargetComputer target;
+  installPocoMail();
+  const std::string bobs = "[Program]\r\nMailPath=D:\\Bob Mail\r\n";
+  writeFile(u"D:\\Poco Data\\poco.bak", "bob's older backup");
+  const std::string alices = "[Program]\r\nMailPath=Mail\r\n";
+  OpenArchive archive({{"PocoMail", "main", u"", u"C:\\p\\", u"poco.ini", alices}});
+  {
+    UndoRecord record(undoFolder());
+    RecordingView view;
+    RestoreRun run(archive.reader, view, {});
+    run.setUndoRecord(&record);
+    restorePocoMail(run, "PocoMail");
+    ASSERT_TRUE(run.restored);
+  }
+  EXPECT_EQ(target.content(u"D:\\Poco Data\\poco.bak"), alices);
+  const UndoOutcome undone = undoLastRestore();
+  EXPECT_TRUE(undone.left.empty()) << undone.left.front();
+  EXPECT_EQ(undone.restored, 2u);
+  EXPECT_EQ(target.content(u"D:\\Poco Data\\poco.ini"), bobs);
+  EXPECT_EQ(target.content(u"D:\\Poco Data\\poco.bak"), "bob's older backup");
 }
 
 // Seeing where files would go moves nothing aside and rewrites no settings.

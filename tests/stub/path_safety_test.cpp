@@ -10,6 +10,7 @@
 #include "stub/entry_paths.h"
 #include "stub/restore_list.h"
 #include "stub/restore_run.h"
+#include "stub/undo_manifest.h"
 #include "stub_test_support.h"
 #include "testing/recording_view.h"
 
@@ -106,9 +107,11 @@ TEST(PathSafety, BadNamesAndFoldersAreRefusedAndWriteNothing) {
     EXPECT_EQ(plans[0].targets.refused.size(), 1u);
   }
 
-  // Only the good files appeared, nowhere a bad one.
+  // Only the good files appeared (and the undo records of the runs), nowhere a bad one.
+  const std::string undoRecords = target.host(undoFolder()) + "/";
   std::vector<std::string> added;
   for (const auto& path : stubtest::filesBelow(target.dir().path())) {
+    if (path.starts_with(undoRecords)) continue;
     if (!std::binary_search(before.begin(), before.end(), path)) added.push_back(path);
   }
   for (const auto& path : added) {

@@ -23,27 +23,7 @@ using stubtest::ArchiveRecipe;
 using stubtest::Stored;
 using stubtest::TargetComputer;
 
-// An archive body in memory, opened with its records read.
-struct OpenArchive {
-  explicit OpenArchive(const ArchiveRecipe& recipe)
-      : body(stubtest::buildBody(recipe, testing::seededStub(300))), source(body), reader(source) {
-    std::string why;
-    EXPECT_TRUE(reader.open(&why)) << why;
-    if (reader.encrypted()) {
-      EXPECT_TRUE(reader.useKeyText(keyTextFromPassphrase(recipe.passphrase)));
-    }
-    EXPECT_TRUE(reader.readRecords(&why)) << why;
-    list = buildRestoreList(reader.trailer());
-  }
-  RunOutcome run(ProgressView& view, RestoreChoices choices = {}) {
-    return runRestore(reader, list, choices, view);
-  }
-
-  testing::Bytes body;
-  MemorySource source;
-  ArchiveReader reader;
-  std::vector<RestoreListEntry> list;
-};
+using stubtest::OpenArchive;
 
 ArchiveRecipe recipeOf(std::vector<Stored> files) {
   ArchiveRecipe recipe;

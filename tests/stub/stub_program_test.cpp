@@ -2,15 +2,24 @@
 // behind it, run as a process against the target computer.
 #include <gtest/gtest.h>
 
+#include <poll.h>
+#include <pty.h>
 #include <signal.h>
 #include <sys/inotify.h>
+#include <sys/mount.h>
+#include <sys/wait.h>
+#include <termios.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <chrono>
+#include <cstring>
 #include <filesystem>
 
 #include "archive/archive_reader.h"
+#include "core/codepage.h"
 #include "core/dos_time.h"
+#include "stub/archive_opening.h"
 #include "stub/stub_texts.h"
 #include "stub_test_support.h"
 #include "testing/run_program.h"
@@ -166,6 +175,40 @@ TEST_F(StubProgram, AShortPassphraseIsTriedAgainstTheCheckBlock) {
     EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
     EXPECT_EQ(nothingRestored(), c.exitCode != 0);
   }
+}
+
+// The key is made of the passphrase's bytes in the code page of the computer
+// that made the archive. The restore tries the typed passphrase in this
+// computer's code page, then in the other Windows code pages, but never with
+// "?" for a character a code page cannot hold.
+TEST_F(StubProgram, PassphraseIsTriedInTheCodePageThatMadeTheArchive) {
+  const std::u16string german = u"Gr\u00FC\u00DFe";
+  const std::u16string japanese = u"\u65E5\u672C\u8A9E\u306E\u5408\u8A00";
+  const std::u16string chinese = u"\u4E2D\u6587\u7684\u53E3\u4EE4\u8BCD";
+  ASSERT_TRUE(target.machine().writeValue(RegRoot::LocalMachine,
+                                          u"System\\CurrentControlSet\\Control\\Nls\\CodePage",
+                                          RegValue::fromText(u"ACP", u"1251")));
+  const struct {
+    std::string made;      // the passphrase's bytes where the archive was made
+    std::u16string typed;  // on this Cyrillic computer
+    int exitCode;
+  } cases[] = {
+      {wideToAnsi(german, 1252), german, 0},  // made on a Western computer
+      {wideToUtf8(japanese), japanese, 0},  // made on a UTF-8 computer
+      {wideToUtf8(japanese), chinese, 3},
+      {"??????", chinese, 3},  // an old archive whose passphrase turned into "?"
+  };
+  for (const auto& c : cases) {
+    SCOPED_TRACE(wideToUtf8(c.typed));
+    for (const auto& [where, bytes] : kDetected) fs::remove(target.host(where));
+    const std::string archive = makeArchive(sampleRecipe(c.made));
+    const ProgramRun result =
+        run(archive, {"--detect", "--passphrase-file", passphraseFile(wideToUtf8(c.typed))});
+    EXPECT_EQ(result.exitCode, c.exitCode) << result.out << result.err;
+    EXPECT_EQ(nothingRestored(), c.exitCode != 0);
+  }
+  EXPECT_EQ(passphraseBytes(german, 1251),
+            (std::vector<std::string>{"Gr\xFC\xDF" "e", wideToUtf8(german)}));
 }
 
 TEST_F(StubProgram, WithoutAnArchiveItSaysSoAndEndsWithStatusTwo) {
@@ -347,7 +390,8 @@ TEST_F(StubProgram, BadArgumentsEndWithStatusTwo) {
                                                {"--target"},
                                                {"--info", "--list"},
                                                {"--check", "--detect"},
-                                               {"--detect", "--passphrase-file"}}) {
+                                               {"--detect", "--passphrase-file"},
+                                               {"--undo", "--detect"}}) {
     const ProgramRun result = run(archive, args);
     EXPECT_EQ(result.exitCode, 2) << args[0];
   }
@@ -358,7 +402,7 @@ TEST_F(StubProgram, BadArgumentsEndWithStatusTwo) {
 // stays as it was and the temporary file goes. A temporary file a killed run
 // left behind is removed; one written a moment ago may be another restore's.
 TEST_F(StubProgram, StopSignalsEndTheRestoreAndLeaveNoTemporaryFiles) {
-  std::string big(4 << 20, '\0');
+  std::string big(16 << 20, '\0');  // long enough to be caught mid-file on a busy machine
   for (size_t i = 0; i < big.size(); ++i) big[i] = static_cast<char>((i * 2654435761u) >> 13);
   ArchiveRecipe recipe;
   recipe.files = {{"Manual", "normal", u"C\\Data\\", u"C:\\Data\\", u"big.bin", big}};
@@ -414,6 +458,120 @@ TEST_F(StubProgram, StopSignalsEndTheRestoreAndLeaveNoTemporaryFiles) {
     }
     fs::remove(freshLeftover);
   }
+}
+
+// The undo record from the command line: what a restore replaced comes back
+// once, and a computer without a record says so.
+TEST_F(StubProgram, UndoPutsBackWhatTheLastRestoreReplaced) {
+  const std::string archive = makeArchive(sampleRecipe());
+  ProgramRun result = run(archive, {"--undo"});
+  EXPECT_EQ(result.exitCode, 1);
+  EXPECT_NE(result.err.find("There is no restore to undo: no undo record in "), std::string::npos)
+      << result.err;
+
+  fs::create_directories(target.host(u"C:\\Data"));
+  stubtest::writeText(target.host(u"C:\\Data") + "/a.txt", "bob's a");
+  result = run(archive, {"--detect"});
+  ASSERT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(target.content(u"C:\\Data\\a.txt"), "data");
+  EXPECT_NE(result.out.find("What this restore replaced is kept in C:\\users\\bob\\AppData\\Local\\"
+                            "Quillo Transfer Prime\\Undo\\"),
+            std::string::npos)
+      << result.out;
+
+  result = run(archive, {"--undo"});
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_NE(result.out.find("1 original put back, 3 files the restore made removed."),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(target.content(u"C:\\Data\\a.txt"), "bob's a");
+  EXPECT_EQ(target.content(kDetected[0].first), "<missing>");
+  EXPECT_EQ(run(archive, {"--undo"}).exitCode, 1);
+}
+
+// A restore onto a full disk (a small tmpfs): the person's files stay as they
+// were, no temporary file is left, and the message names the file and the
+// cause. A file the run replaced before the disk filled up is kept on
+// another volume and comes back with --undo.
+TEST_F(StubProgram, FullDiskKeepsTheOldFilesAndSaysWhy) {
+  const std::string disk = target.dir().sub("small-disk");
+  fs::create_directories(disk);
+  if (mount("tmpfs", disk.c_str(), "tmpfs", 0, "size=256k") != 0) {
+    GTEST_SKIP() << "a small tmpfs cannot be mounted here (" << std::strerror(errno)
+                 << "); mounting one needs root";
+  }
+  struct Unmount {
+    std::string path;
+    ~Unmount() { umount2(path.c_str(), MNT_DETACH); }
+  } unmount{disk};
+  std::string noise(1 << 20, '\0');
+  for (size_t i = 0; i < noise.size(); ++i) noise[i] = static_cast<char>((i * 2654435761u) >> 13);
+  ArchiveRecipe recipe;
+  recipe.files = {{"Manual", "normal", u"C\\Data\\", u"C:\\Data\\", u"a.txt", "archive's a"},
+                  {"Manual", "normal", u"C\\Data\\", u"C:\\Data\\", u"big.bin", noise}};
+  const std::string archive = makeArchive(recipe);
+  const std::string data = disk + "/Manual/C/Data";
+  fs::create_directories(data);
+  stubtest::writeText(data + "/a.txt", "bob's a");
+  stubtest::writeText(data + "/big.bin", "bob's big");
+
+  ProgramRun result = run(archive, {"--target", disk});
+  EXPECT_EQ(result.exitCode, 1) << result.out << result.err;
+  EXPECT_EQ(stubtest::readText(data + "/big.bin"), "bob's big");
+  EXPECT_EQ(stubtest::readText(data + "/a.txt"), "archive's a");
+  EXPECT_NE(result.out.find("big.bin: the disk is full; the file was left as it was"),
+            std::string::npos)
+      << result.out;
+  for (const auto& entry : fs::directory_iterator(data)) {
+    EXPECT_FALSE(entry.path().filename().string().starts_with("~zq-")) << entry.path();
+  }
+
+  result = run(archive, {"--undo"});
+  EXPECT_EQ(result.exitCode, 0) << result.out << result.err;
+  EXPECT_EQ(stubtest::readText(data + "/a.txt"), "bob's a");
+  EXPECT_EQ(stubtest::readText(data + "/big.bin"), "bob's big");
+}
+
+// A stop signal while the passphrase is typed unseen gives the terminal its
+// echo back before the program ends.
+TEST_F(StubProgram, StopSignalDuringThePassphrasePromptRestoresTheEcho) {
+  const std::string archive = makeArchive(sampleRecipe("Secret Words"));
+  for (int signal : {SIGINT, SIGTERM, SIGHUP}) {
+    SCOPED_TRACE(signal);
+    int terminal = -1;
+    const pid_t pid = forkpty(&terminal, nullptr, nullptr, nullptr);
+    ASSERT_GE(pid, 0);
+    if (pid == 0) {
+      unsetenv("DISPLAY");
+      execl(archive.c_str(), archive.c_str(), "--machine", target.prefix().c_str(), "--detect",
+            static_cast<char*>(nullptr));
+      _exit(127);
+    }
+    // Wait until the prompt has switched the echo off.
+    termios settings{};
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(60);
+    bool hidden = false;
+    std::string shown;
+    while (!hidden && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{terminal, POLLIN, 0};
+      if (poll(&ready, 1, 20) > 0) {
+        char buffer[512];
+        const ssize_t n = read(terminal, buffer, sizeof buffer);
+        if (n > 0) shown.append(buffer, static_cast<size_t>(n));
+      }
+      hidden = shown.find(wideToUtf8(stubtext::kPassphrasePrompt)) != std::string::npos &&
+               tcgetattr(terminal, &settings) == 0 && (settings.c_lflag & ECHO) == 0;
+    }
+    ASSERT_TRUE(hidden) << shown;
+    kill(pid, signal);
+    int status = 0;
+    ASSERT_EQ(waitpid(pid, &status, 0), pid);
+    EXPECT_TRUE(WIFSIGNALED(status) && WTERMSIG(status) == signal) << status;
+    ASSERT_EQ(tcgetattr(terminal, &settings), 0);
+    EXPECT_NE(settings.c_lflag & ECHO, 0u);
+    close(terminal);
+  }
+  EXPECT_TRUE(nothingRestored());
 }
 
 }  // namespace

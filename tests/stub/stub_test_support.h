@@ -22,6 +22,8 @@
 #include "core/machine.h"
 #include "core/prefix_machine.h"
 #include "core/text.h"
+#include "stub/restore_list.h"
+#include "stub/restore_run.h"
 #include "testing/sample_machine.h"
 #include "testing/scratch_dir.h"
 #include "tests/archive/archive_test_support.h"
@@ -156,6 +158,28 @@ class TargetComputer {
   ScratchDir dir_;
   std::unique_ptr<PrefixMachine> machine_;
   std::unique_ptr<ScopedMachine> scoped_;
+};
+
+// An archive body in memory, opened with its records read.
+struct OpenArchive {
+  explicit OpenArchive(const ArchiveRecipe& recipe)
+      : body(stubtest::buildBody(recipe, testing::seededStub(300))), source(body), reader(source) {
+    std::string why;
+    EXPECT_TRUE(reader.open(&why)) << why;
+    if (reader.encrypted()) {
+      EXPECT_TRUE(reader.useKeyText(keyTextFromPassphrase(recipe.passphrase)));
+    }
+    EXPECT_TRUE(reader.readRecords(&why)) << why;
+    list = buildRestoreList(reader.trailer());
+  }
+  RunOutcome run(ProgressView& view, RestoreChoices choices = {}) {
+    return runRestore(reader, list, choices, view);
+  }
+
+  Bytes body;
+  MemorySource source;
+  ArchiveReader reader;
+  std::vector<RestoreListEntry> list;
 };
 
 // Every regular file below a host folder (links not followed), sorted.

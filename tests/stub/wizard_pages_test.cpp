@@ -108,6 +108,7 @@ TEST(StubOptions, OnlyArchiveOptionsKeepTheProgramOnTheTerminal) {
       {{"stub", "--target", "/t"}, true},
       {{"stub", "--only", "Word"}, true},
       {{"stub", "--passphrase-file", "/p"}, true},
+      {{"stub", "--undo", "--machine", "/m"}, true},
   };
   for (const auto& c : cases) {
     SCOPED_TRACE(c.args.back());

@@ -192,6 +192,12 @@ TEST_F(AutoRunTest, RefusesWhatItCannotDoYet) {
        u"Your passphrase must be at least 5 characters long!"},
       {"empty passphrase", [](Settings& s) { s.passphrase = s.confirmPassphrase = u""; }, false,
        u"Your passphrase must be at least 5 characters long!"},
+      // Saved and loaded as typed; the computer's code page 1252 cannot hold it.
+      {"passphrase outside the code page",
+       [](Settings& s) { s.passphrase = s.confirmPassphrase = u"\u65E5\u672C\u8A9E\u3067\u3059"; },
+       false,
+       u"Your passphrase contains characters that this computer's code page (1252) cannot hold: "
+       u"\u65E5\u672C\u8A9E\u3067\u3059\nPlease choose a passphrase without them."},
       {"name leaving the folder", [](Settings& s) { s.backupFileName = u"..\\Escaped.exe"; },
        false, u"The file name must not name a folder: leave out \\, / and \"..\"."},
   };

@@ -147,6 +147,31 @@ TEST(WizardFlow, ReadyPageChecksInOrder) {
             u"You haven't chosen any programs or files to backup!");
 }
 
+// The key is made of the passphrase's bytes in the computer's code page: a
+// character it cannot hold would become "?" and let other passphrases in.
+TEST(WizardFlow, PassphraseMustFitTheCodePage) {
+  const std::u16string cyrillicRefusal =
+      u"Your passphrase contains characters that this computer's code page (1251) cannot hold: "
+      u"\u00FC\u00DF\nPlease choose a passphrase without them.";
+  const struct {
+    std::u16string passphrase;
+    uint32_t codePage;
+    std::u16string problem;  // empty: accepted
+  } cases[] = {
+      {u"Gr\u00FC\u00DFe", 1252, u""},
+      {u"Gr\u00FC\u00DFe", 1251, cyrillicRefusal},
+      {u"\u65E5\u672C\u8A9E\u306E\u5408\u8A00", 1252,
+       u"Your passphrase contains characters that this computer's code page (1252) cannot hold: "
+       u"\u65E5\u672C\u8A9E\u306E\u5408\u8A00\nPlease choose a passphrase without them."},
+      {u"\u65E5\u672C\u8A9E\u306E\u5408\u8A00", 65001, u""},
+      {u"Gr\u00FC\u00DF", 1251, std::u16string(kShortPassphraseText)},
+  };
+  for (const auto& c : cases) {
+    const auto problem = passphraseProblem(c.passphrase, c.codePage);
+    EXPECT_EQ(problem.value_or(u""), c.problem) << wideToUtf8(c.passphrase) << " " << c.codePage;
+  }
+}
+
 TEST(WizardFlow, ScheduleTimeLists) {
   EXPECT_EQ(scheduleKindEntries(), (std::vector<std::u16string>{u"Daily", u"Weekly", u"Monthly"}));
   EXPECT_EQ(hourEntries().front(), u"12");
