@@ -113,101 +113,123 @@ RestoreOutcome ArchiveReader::restoreFile(size_t index, ByteSink& sink, const Re
     return RestoreOutcome::Failed;
   }
   const tfilerecord& record = records_[index];
-  if (record.filesize <= 0) return RestoreOutcome::Restored;
+  ChunkCursor cursor;
+  return writeChunks(
+      index, record.filesize,
+      [&](DecodedChunk& out, std::string* reason) {
+        return nextChunk(record, index, cursor, buffers_, out, reason);
+      },
+      sink, hooks, why);
+}
 
-  const std::string label = recordLabel(index);
-  const std::string areaEnd = " (the data area ends at " + std::to_string(dataEnd_) + ")";
-  if (record.dataoffset < 0 || record.dataoffset > dataEnd_) {
-    setWhy(why, label + ": data offset " + std::to_string(record.dataoffset) +
-                    " lies outside the data area" + areaEnd);
-    return RestoreOutcome::Failed;
-  }
-  if (record.storedsize < 0 || record.storedsize > dataEnd_ - record.dataoffset) {
-    setWhy(why, label + ": stored size " + std::to_string(record.storedsize) +
-                    " does not fit in the data area" + areaEnd);
-    return RestoreOutcome::Failed;
-  }
-
-  payload_.resize(kMaxChunkBytes);
-  decoded_.resize(tsmufflz::kDecodeCapacity);
-  int64_t position = record.dataoffset;
-  int64_t consumed = 0;  // stored payload bytes so far
-  int64_t restored = 0;
-  bool sawLast = false;
-  // The chain ends at the chunk marked last, or when the stored bytes reach
-  // storedsize.
-  while (consumed < record.storedsize) {
-    if (position > dataEnd_ - static_cast<int64_t>(kChunkHeaderSize)) {
-      setWhy(why, chunkLabel(index, position) + ": the header lies beyond the data area" + areaEnd);
+RestoreOutcome writeChunks(size_t index, int64_t filesize, const ChunkSource& next,
+                           ByteSink& sink, const RestoreHooks& hooks, std::string* why) {
+  for (;;) {
+    DecodedChunk chunk;
+    switch (next(chunk, why)) {
+      case ChunkStep::End: return RestoreOutcome::Restored;
+      case ChunkStep::Failed: return RestoreOutcome::Failed;
+      case ChunkStep::Chunk: break;
+    }
+    if (chunk.length > 0 && !sink.write(chunk.data, chunk.length)) {
+      setWhy(why, recordLabel(index) + ": the restored data could not be written");
       return RestoreOutcome::Failed;
     }
-    ChunkHeaderBytes headerBytes;
-    if (body_.readAt(static_cast<uint64_t>(position), headerBytes.data(), headerBytes.size()) !=
-        headerBytes.size()) {
-      setWhy(why, chunkLabel(index, position) + ": the header cannot be read");
-      return RestoreOutcome::Failed;
-    }
-    tchunkheader header;
-    std::string reason;
-    if (!decodeChunkHeader(headerBytes, header, &reason)) {
-      setWhy(why, chunkLabel(index, position) + ": " + reason);
-      return RestoreOutcome::Failed;
-    }
-    const int64_t stored = static_cast<int64_t>(storedPayloadLength(header.payloadbits));
-    const int64_t payloadAt = position + static_cast<int64_t>(kChunkHeaderSize);
-    if (stored > record.storedsize - consumed) {
-      setWhy(why, chunkLabel(index, position) + ": its " + std::to_string(stored) +
-                      "-byte payload runs past the stored size " +
-                      std::to_string(record.storedsize));
-      return RestoreOutcome::Failed;
-    }
-    if (stored > dataEnd_ - payloadAt) {
-      setWhy(why, chunkLabel(index, position) + ": its " + std::to_string(stored) +
-                      "-byte payload runs past the data area" + areaEnd);
-      return RestoreOutcome::Failed;
-    }
-    const size_t n = static_cast<size_t>(stored);
-    if (body_.readAt(static_cast<uint64_t>(payloadAt), payload_.data(), n) != n) {
-      setWhy(why, chunkLabel(index, position) + ": the payload cannot be read");
-      return RestoreOutcome::Failed;
-    }
-    if (cipher_) cipher_->decryptBytes(payload_.data(), n);
-
-    const uint8_t* out = payload_.data();
-    uint32_t length = header.payloadbits / 8;
-    if (header.compressed == 1) {
-      length = header.payloadbits;
-      tsmufflz::decompressBlock(payload_.data(), n, decoded_.data(), length);
-      out = decoded_.data();
-    }
-    if (static_cast<int64_t>(length) > record.filesize - restored) {
-      setWhy(why, label + ": the chunks decode to more than the file size " +
-                      std::to_string(record.filesize));
-      return RestoreOutcome::Failed;
-    }
-    if (length > 0 && !sink.write(out, length)) {
-      setWhy(why, label + ": the restored data could not be written");
-      return RestoreOutcome::Failed;
-    }
-    restored += length;
-    consumed += stored;
-    position = payloadAt + stored;
-    if (hooks.chunkRestored) hooks.chunkRestored(static_cast<uint64_t>(restored), record.filesize);
-    if (header.lastchunk == 1) {
-      sawLast = true;
-      break;
-    }
+    if (hooks.chunkRestored) hooks.chunkRestored(static_cast<uint64_t>(chunk.restored), filesize);
+    if (chunk.last) return RestoreOutcome::Restored;
     if (hooks.cancelled && hooks.cancelled()) return RestoreOutcome::Cancelled;
   }
-  // Stored bytes that run out before the chunk marked last and before the
-  // file's size is reached: a damaged record, not a whole file. Restoring it
-  // would replace a good file with a cut one.
-  if (!sawLast && restored != record.filesize) {
-    setWhy(why, label + ": the chunks end after " + std::to_string(restored) + " of " +
-                    std::to_string(record.filesize) + " bytes, before the last chunk");
-    return RestoreOutcome::Failed;
+}
+
+ChunkStep ArchiveReader::nextChunk(const tfilerecord& record, size_t index, ChunkCursor& cursor,
+                                   ChunkBuffers& buffers, DecodedChunk& out,
+                                   std::string* why) const {
+  if (record.filesize <= 0) return ChunkStep::End;
+  const auto areaEnd = [this] {
+    return " (the data area ends at " + std::to_string(dataEnd_) + ")";
+  };
+  if (cursor.position < 0) {
+    const std::string label = recordLabel(index);
+    if (record.dataoffset < 0 || record.dataoffset > dataEnd_) {
+      setWhy(why, label + ": data offset " + std::to_string(record.dataoffset) +
+                      " lies outside the data area" + areaEnd());
+      return ChunkStep::Failed;
+    }
+    if (record.storedsize < 0 || record.storedsize > dataEnd_ - record.dataoffset) {
+      setWhy(why, label + ": stored size " + std::to_string(record.storedsize) +
+                      " does not fit in the data area" + areaEnd());
+      return ChunkStep::Failed;
+    }
+    cursor.position = record.dataoffset;
   }
-  return RestoreOutcome::Restored;
+
+  // The chain ends at the chunk marked last, or when the stored bytes reach
+  // storedsize. Stored bytes that run out before the chunk marked last and
+  // before the file's size is reached: a damaged record, not a whole file.
+  // Restoring it would replace a good file with a cut one.
+  if (cursor.consumed >= record.storedsize) {
+    if (cursor.restored == record.filesize) return ChunkStep::End;
+    setWhy(why, recordLabel(index) + ": the chunks end after " + std::to_string(cursor.restored) +
+                    " of " + std::to_string(record.filesize) + " bytes, before the last chunk");
+    return ChunkStep::Failed;
+  }
+  const int64_t position = cursor.position;
+  if (position > dataEnd_ - static_cast<int64_t>(kChunkHeaderSize)) {
+    setWhy(why,
+           chunkLabel(index, position) + ": the header lies beyond the data area" + areaEnd());
+    return ChunkStep::Failed;
+  }
+  ChunkHeaderBytes headerBytes;
+  if (body_.readAt(static_cast<uint64_t>(position), headerBytes.data(), headerBytes.size()) !=
+      headerBytes.size()) {
+    setWhy(why, chunkLabel(index, position) + ": the header cannot be read");
+    return ChunkStep::Failed;
+  }
+  tchunkheader header;
+  std::string reason;
+  if (!decodeChunkHeader(headerBytes, header, &reason)) {
+    setWhy(why, chunkLabel(index, position) + ": " + reason);
+    return ChunkStep::Failed;
+  }
+  const int64_t stored = static_cast<int64_t>(storedPayloadLength(header.payloadbits));
+  const int64_t payloadAt = position + static_cast<int64_t>(kChunkHeaderSize);
+  if (stored > record.storedsize - cursor.consumed) {
+    setWhy(why, chunkLabel(index, position) + ": its " + std::to_string(stored) +
+                    "-byte payload runs past the stored size " + std::to_string(record.storedsize));
+    return ChunkStep::Failed;
+  }
+  if (stored > dataEnd_ - payloadAt) {
+    setWhy(why, chunkLabel(index, position) + ": its " + std::to_string(stored) +
+                    "-byte payload runs past the data area" + areaEnd());
+    return ChunkStep::Failed;
+  }
+  const size_t n = static_cast<size_t>(stored);
+  buffers.payload.resize(kMaxChunkBytes);
+  buffers.decoded.resize(tsmufflz::kDecodeCapacity);
+  if (body_.readAt(static_cast<uint64_t>(payloadAt), buffers.payload.data(), n) != n) {
+    setWhy(why, chunkLabel(index, position) + ": the payload cannot be read");
+    return ChunkStep::Failed;
+  }
+  if (cipher_) cipher_->decryptBytes(buffers.payload.data(), n);
+
+  out.data = buffers.payload.data();
+  out.length = header.payloadbits / 8;
+  if (header.compressed == 1) {
+    out.length = header.payloadbits;
+    tsmufflz::decompressBlock(buffers.payload.data(), n, buffers.decoded.data(), out.length);
+    out.data = buffers.decoded.data();
+  }
+  if (static_cast<int64_t>(out.length) > record.filesize - cursor.restored) {
+    setWhy(why, recordLabel(index) + ": the chunks decode to more than the file size " +
+                    std::to_string(record.filesize));
+    return ChunkStep::Failed;
+  }
+  out.last = header.lastchunk == 1;
+  cursor.restored += out.length;
+  out.restored = cursor.restored;
+  cursor.consumed += stored;
+  cursor.position = payloadAt + stored;
+  return ChunkStep::Chunk;
 }
 
 }  // namespace zq

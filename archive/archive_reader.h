@@ -35,6 +35,43 @@ struct RestoreHooks {
   std::function<void(uint64_t restored, int64_t filesize)> chunkRestored;
 };
 
+// Where restoring one file stands between its chunks (ArchiveReader::nextChunk).
+struct ChunkCursor {
+  int64_t position = -1;  // offset of the next chunk header; -1 before the first
+  int64_t consumed = 0;   // stored payload bytes so far
+  int64_t restored = 0;   // restored bytes so far
+};
+
+// One chunk decoded: `length` bytes at `data` (in the buffers passed to
+// nextChunk), `last` when the chunk is marked last, `restored` the bytes of
+// the file restored with it.
+struct DecodedChunk {
+  const uint8_t* data = nullptr;
+  uint32_t length = 0;
+  bool last = false;
+  int64_t restored = 0;
+};
+
+enum class ChunkStep {
+  Chunk,   // a chunk was decoded
+  End,     // the file is whole: nothing more to write
+  Failed,  // damage; the reason says which
+};
+
+// The buffers one caller of nextChunk decodes into.
+struct ChunkBuffers {
+  std::vector<uint8_t> payload;
+  std::vector<uint8_t> decoded;
+};
+
+// The part of restoring a file that stays with the caller: writes the
+// chunks `next` gives to the sink, the hooks between them, until the chunk
+// marked last, the end, a failure or a cancel. restoreFile is this with
+// ArchiveReader::nextChunk as the source of chunks.
+using ChunkSource = std::function<ChunkStep(DecodedChunk& out, std::string* why)>;
+RestoreOutcome writeChunks(size_t index, int64_t filesize, const ChunkSource& next,
+                           ByteSink& sink, const RestoreHooks& hooks, std::string* why);
+
 class ArchiveReader {
  public:
   // The body stays owned by the caller and must outlive the reader.
@@ -70,6 +107,15 @@ class ArchiveReader {
   RestoreOutcome restoreFile(size_t index, ByteSink& sink, const RestoreHooks& hooks = {},
                              std::string* why = nullptr);
 
+  // The next step of restoring `record` (the record of that index, passed
+  // so that it can be read on another thread): reads, deciphers and
+  // decompresses its next chunk. restoreFile is these steps with a sink and
+  // hooks in between. It changes nothing of the reader, so several threads
+  // may call it at once, each with its own cursor and buffers, as long as
+  // the body's readAt may be called that way (a host file's may).
+  ChunkStep nextChunk(const tfilerecord& record, size_t index, ChunkCursor& cursor,
+                      ChunkBuffers& buffers, DecodedChunk& out, std::string* why) const;
+
  private:
   ByteSource& body_;
   int64_t bodySize_ = -1;
@@ -78,8 +124,7 @@ class ArchiveReader {
   tarchivetrailer trailer_;
   std::unique_ptr<tblowfish> cipher_;
   std::vector<tfilerecord> records_;
-  std::vector<uint8_t> payload_;
-  std::vector<uint8_t> decoded_;
+  ChunkBuffers buffers_;
 };
 
 }  // namespace zq

@@ -120,7 +120,13 @@ std::vector<std::u16string> PrefixMachine::valueNames(RegRoot root, std::u16stri
 std::string PrefixMachine::hostPath(std::u16string_view windowsPath) {
   std::string snapshot;
   if (snapshots_->hostPath(windowsPath, snapshot)) return snapshot;
-  return drives_.hostPath(windowsPath);
+  WindowsPathParts parts;
+  return splitWindowsPath(windowsPath, parts) ? resolvedPath(parts) : std::string();
+}
+
+std::string PrefixMachine::resolvedPath(const WindowsPathParts& parts) {
+  const DriveInfo* drive = drives_.find(parts.drive);
+  return drive ? paths_.resolve(drive->hostRoot, parts.components) : std::string();
 }
 
 std::unique_ptr<SnapshotService> PrefixMachine::snapshotService() {
@@ -211,7 +217,7 @@ bool PrefixMachine::moveFile(std::u16string_view from, std::u16string_view to,
   std::string source = hostPath(from);
   std::string destination;
   if (splitWindowsPath(to, target) && !target.components.empty()) {
-    destination = drives_.hostPath(target);
+    destination = resolvedPath(target);
   }
   if (source.empty() || destination.empty()) {
     setMachineError(error, source.empty() ? from : to, kErrUnmappedPath);
@@ -219,8 +225,9 @@ bool PrefixMachine::moveFile(std::u16string_view from, std::u16string_view to,
   }
   // A rename that changes only the case of the name finds the source itself
   // as the target; the new name is then the one given.
-  FileInfo a, b;
-  if (hostFileInfo(source, a) && hostFileInfo(destination, b) && a.id == b.id) {
+  struct stat a, b;
+  if (stat(destination.c_str(), &b) == 0 && stat(source.c_str(), &a) == 0 &&
+      a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
     destination = destination.substr(0, destination.find_last_of('/') + 1) +
                   wideToUtf8(target.components.back());
     if (destination == source) return true;

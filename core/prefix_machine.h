@@ -20,6 +20,7 @@
 #include "core/prefix_environment.h"
 #include "core/prefix_registry.h"
 #include "core/prefix_snapshots.h"
+#include "core/resolution_cache.h"
 
 namespace zq {
 
@@ -98,6 +99,7 @@ class PrefixMachine final : public Machine {
   std::u16string machineString(std::u16string_view key, std::u16string_view name,
                                std::u16string_view fallback);
   void registryChanged(RegRoot root, std::u16string_view key);
+  std::string resolvedPath(const WindowsPathParts& parts);
   void loadServiceState();
   bool saveServiceState();
 
@@ -105,6 +107,7 @@ class PrefixMachine final : public Machine {
   PrefixOptions options_;
   PrefixRegistry registry_;
   DriveTable drives_;
+  ResolutionCache paths_;  // host names of the folders paths went through
   std::optional<EnvironmentBlock> environment_;  // built on first use, dropped on change
   bool servicesLoaded_ = false;
   std::set<std::u16string> startedServices_;  // lower-cased names

@@ -1,5 +1,7 @@
 #include "stub/entry_paths.h"
 
+#include <sys/stat.h>
+
 #include <filesystem>
 #include <system_error>
 
@@ -164,10 +166,11 @@ bool checkSourceFolder(std::u16string_view folder, std::u16string& normalized, s
   return true;
 }
 
-bool isHostSystemPath(const std::string& hostPath) {
+namespace {
+
+bool isSystemFolder(const std::filesystem::path& path) {
   static const char* const kSystemFolders[] = {"/etc",  "/usr", "/bin",  "/sbin",
                                                "/boot", "/dev", "/proc", "/sys"};
-  const std::filesystem::path path = canonicalHost(hostPath);
   for (const char* folder : kSystemFolders) {
     if (isInside(path, folder)) return true;
   }
@@ -179,33 +182,60 @@ bool isHostSystemPath(const std::string& hostPath) {
   return false;
 }
 
+}  // namespace
+
+bool isHostSystemPath(const std::string& hostPath) {
+  return isSystemFolder(canonicalHost(hostPath));
+}
+
 bool isProtectedTarget(std::u16string_view target, std::string* why) {
+  TargetGuard guard;
+  return guard.isProtected(target, why);
+}
+
+// The path with its links resolved as far as it exists. Only a target that
+// is itself a link needs more than its folder's real path.
+std::filesystem::path TargetGuard::realPath(const std::string& hostPath) {
+  const size_t slash = hostPath.rfind('/');
+  struct stat st;
+  if (slash == std::string::npos || slash + 1 == hostPath.size() ||
+      (lstat(hostPath.c_str(), &st) == 0 && S_ISLNK(st.st_mode))) {
+    return canonicalHost(hostPath);
+  }
+  const std::string folder = slash == 0 ? "/" : hostPath.substr(0, slash);
+  auto [known, added] = realFolders_.try_emplace(folder);
+  if (added) known->second = canonicalHost(folder);
+  return known->second / hostPath.substr(slash + 1);
+}
+
+bool TargetGuard::isProtected(std::u16string_view target, std::string* why) {
+  Machine& machine = currentMachine();
+  if (!windowsLooked_) {
+    windowsLooked_ = true;
+    undo_ = undoFolder();
+    windows_ = windowsFolder();
+    const std::string windowsHost = windows_.empty() ? "" : machine.hostPath(windows_);
+    if (!windowsHost.empty()) windowsReal_ = canonicalHost(windowsHost);
+  }
   // What earlier restores replaced is kept there for "--undo".
-  const std::u16string undo = undoFolder();
-  if (!undo.empty() && isInsideFolder(target, undo)) {
+  if (!undo_.empty() && isInsideFolder(target, undo_)) {
     setWhy(why, printableText(target) + " lies in the undo folder of the restore program");
     return true;
   }
-  const std::u16string windows = windowsFolder();
-  if (!windows.empty()) {
-    if (isInsideFolder(target, windows)) {
-      setWhy(why, printableText(target) + " lies in the Windows folder");
-      return true;
-    }
+  if (!windows_.empty() && isInsideFolder(target, windows_)) {
+    setWhy(why, printableText(target) + " lies in the Windows folder");
+    return true;
   }
-  Machine& machine = currentMachine();
   const std::string host = machine.hostPath(target);
   if (host.empty()) return false;  // nothing can be written there anyway
-  if (isHostSystemPath(host)) {
+  const std::filesystem::path real = realPath(host);
+  if (isSystemFolder(real)) {
     setWhy(why, printableText(target) + " lies in a system folder of the host (" + host + ")");
     return true;
   }
-  if (!windows.empty()) {
-    const std::string windowsHost = machine.hostPath(windows);
-    if (!windowsHost.empty() && isInside(canonicalHost(host), canonicalHost(windowsHost))) {
-      setWhy(why, printableText(target) + " lies in the Windows folder (" + host + ")");
-      return true;
-    }
+  if (!windowsReal_.empty() && isInside(real, windowsReal_)) {
+    setWhy(why, printableText(target) + " lies in the Windows folder (" + host + ")");
+    return true;
   }
   return false;
 }

@@ -6,8 +6,10 @@
 // system folders.
 #pragma once
 
+#include <filesystem>
 #include <string>
 #include <string_view>
+#include <unordered_map>
 #include <vector>
 
 namespace zq {
@@ -37,6 +39,24 @@ bool checkSourceFolder(std::u16string_view folder, std::u16string& normalized,
 // system folders (/etc, /usr, /bin, /sbin, /lib*, /boot, /dev, /proc, /sys),
 // links resolved as far as the path exists. The reason says which.
 bool isProtectedTarget(std::u16string_view target, std::string* why = nullptr);
+
+// The same check for many targets in a row, as one pass of a restore makes
+// them: the undo and Windows folders and the real host folder of each
+// target's folder are looked up once instead of once per file. Keep one only while nothing
+// but the pass itself (which adds files and folders) changes those folders.
+class TargetGuard {
+ public:
+  bool isProtected(std::u16string_view target, std::string* why = nullptr);
+
+ private:
+  std::filesystem::path realPath(const std::string& hostPath);
+
+  bool windowsLooked_ = false;  // the undo and Windows folders were looked up
+  std::u16string undo_;
+  std::u16string windows_;
+  std::filesystem::path windowsReal_;  // empty when the Windows folder has no host path
+  std::unordered_map<std::string, std::filesystem::path> realFolders_;
+};
 
 // The host-side rule alone, for an absolute host path.
 bool isHostSystemPath(const std::string& hostPath);

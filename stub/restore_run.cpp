@@ -66,6 +66,22 @@ bool isTemporaryName(std::u16string_view name) {
   });
 }
 
+// The restored file, counting what reached it.
+class CountingSink : public ByteSink {
+ public:
+  explicit CountingSink(File& file) : file_(file) {}
+  bool write(const void* data, size_t count) override {
+    if (!file_.write(data, count)) return false;
+    written_ += count;
+    return true;
+  }
+  uint64_t written() const { return written_; }
+
+ private:
+  File& file_;
+  uint64_t written_ = 0;
+};
+
 // How long a temporary file must have gone unwritten before it counts as
 // left behind: a restore still running keeps writing to its own.
 constexpr uint64_t kLeftoverAge = 60ull * 10'000'000;  // one minute in FILETIME units
@@ -77,9 +93,20 @@ struct RestoreRun::Base {
   std::u16string folder;
 };
 
+// What one pass over the records learns once and uses for every file: within
+// a pass nothing but the pass itself changes the target folders.
+struct RestoreRun::Pass {
+  TargetGuard guard;
+  std::unordered_set<std::u16string> readyFolders;  // made and cleaned of leftovers
+};
+
 RestoreRun::RestoreRun(ArchiveReader& reader, ProgressView& view, RestoreChoices choices,
                        bool planning)
-    : reader_(reader), view_(view), choices_(std::move(choices)), planning_(planning) {}
+    : reader_(reader),
+      readAhead_(planning ? nullptr : std::make_unique<ReadAhead>(reader)),
+      view_(view),
+      choices_(std::move(choices)),
+      planning_(planning) {}
 
 bool RestoreRun::restoreEntries(std::u16string_view base, std::u16string_view tagmask,
                                 bool initialresult, std::string_view programname) {
@@ -94,6 +121,8 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
   if (cancelled()) return false;
   bool result = initialresult;
   bool failed = false;
+  Pass pass;
+  planFrom(0, tagmask, programname);
   const std::vector<tfilerecord>& records = entries();
   for (size_t i = 0; i < records.size(); ++i) {
     const tfilerecord& record = records[i];
@@ -102,7 +131,7 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
 
     std::u16string target;
     std::string why;
-    if (!targetOf(record, base, target, why)) {
+    if (!targetOf(record, base, pass, target, why)) {
       note(record, "refused: " + why);
       result = false;
       failed = true;
@@ -118,7 +147,7 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
                             maskControlCharacters(shortenPath(target, stubtext::kRestoring)));
       view_.setProgressBar(0);
       view_.pump();
-      if (!restoreOne(i, target, why)) {
+      if (!restoreOne(i, target, pass, why)) {
         note(record, why);
         result = false;
         break;
@@ -130,6 +159,7 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
     if (programname == kQuicken && depth < kMaxQuickenDepth &&
         equalsNoCase(extensionOfPath(record.filename), u".qdf")) {
       extract(Base{false, folderOfPath(target)}, record.filename, true, kQuicken, depth + 1);
+      planFrom(i + 1, tagmask, programname);
     }
     // Files not yet written when the user cancels are not restored.
     if (cancelled()) {
@@ -140,8 +170,8 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
   return result;
 }
 
-bool RestoreRun::targetOf(const tfilerecord& record, const Base& base, std::u16string& target,
-                          std::string& why) {
+bool RestoreRun::targetOf(const tfilerecord& record, const Base& base, Pass& pass,
+                          std::u16string& target, std::string& why) {
   if (!isPlainName(record.filename, &why)) return false;
   std::u16string folder;
   if (base.sourceFolders) {
@@ -153,13 +183,14 @@ bool RestoreRun::targetOf(const tfilerecord& record, const Base& base, std::u16s
     for (const auto& component : components) folder += component + u"\\";
   }
   target = folder + record.filename;
-  return !isProtectedTarget(target, &why);
+  return !pass.guard.isProtected(target, &why);
 }
 
 // The file is written to a temporary file beside the target and put in the
 // target's place only when all of it is there: a failed or cancelled restore
 // leaves the old file as it was.
-bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::string& why) {
+bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pass,
+                            std::string& why) {
   Machine& machine = currentMachine();
   const tfilerecord& record = entries()[index];
   const std::u16string folder = folderOfPath(target);
@@ -171,11 +202,14 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
     why = shown + ": a folder of that name is in the way";
     return false;
   }
-  if (!makeFolders(folder)) {
-    why = printableText(folder) + ": the folder cannot be created";
-    return false;
+  if (!pass.readyFolders.contains(folder)) {
+    if (!makeFolders(folder)) {
+      why = printableText(folder) + ": the folder cannot be created";
+      return false;
+    }
+    removeLeftovers(folder);
+    pass.readyFolders.insert(folder);
   }
-  removeLeftovers(folder);
   const std::u16string temporary = temporaryNameIn(folder);
   std::string error;
   std::unique_ptr<File> file =
@@ -187,8 +221,8 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
 
   RestoreOutcome outcome = RestoreOutcome::Restored;
   std::string reason;
+  CountingSink sink(*file);
   if (record.filesize > 0) {
-    FileSink sink(*file);
     RestoreHooks hooks;
     hooks.cancelled = [this] { return view_.cancelled(); };
     hooks.chunkRestored = [this](uint64_t restored, int64_t filesize) {
@@ -196,7 +230,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
       view_.setProgressBar(static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0))));
       view_.pump();
     };
-    outcome = reader_.restoreFile(index, sink, hooks, &reason);
+    outcome = readAhead_->restoreFile(index, sink, hooks, &reason);
   }
   const bool closed = file->close();
   // The reason of a failed write ("the disk is full") without the
@@ -219,11 +253,10 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, std::str
   }
   // A damaged chunk can end a file early without an error from the reader:
   // only a file of the size its record tells may replace anything.
-  FileInfo written;
   const uint64_t expected = static_cast<uint64_t>(std::max<int64_t>(record.filesize, 0));
-  if (!machine.fileInfo(temporary, written) || written.size != expected) {
+  if (sink.written() != expected) {
     machine.deleteFile(temporary);
-    why = shown + ": damaged in the archive (" + std::to_string(written.size) + " of " +
+    why = shown + ": damaged in the archive (" + std::to_string(sink.written()) + " of " +
           std::to_string(expected) + " bytes could be restored); the file was left as it was";
     return false;
   }
@@ -258,14 +291,28 @@ bool RestoreRun::makeFolders(std::u16string_view folder) {
   return undo_ ? undo_->createFolders(folder) : forceFolders(folder);
 }
 
+// The records an extract pass will restore from `first` on, in its order,
+// so that their chunks are decoded while the files before them are written.
+void RestoreRun::planFrom(size_t first, std::u16string_view tagmask,
+                          std::string_view programname) {
+  if (!readAhead_) return;
+  std::vector<size_t> upcoming;
+  const std::vector<tfilerecord>& records = entries();
+  for (size_t i = first; i < records.size(); ++i) {
+    const tfilerecord& record = records[i];
+    if (record.filesize > 0 && record.programname == programname &&
+        matchesMaskList(tagmask, ansiToWide(record.tag))) {
+      upcoming.push_back(i);
+    }
+  }
+  readAhead_->plan(std::move(upcoming));
+}
+
 // A restore that was killed leaves its temporary files behind, and they can
 // be gigabytes. The first time a run writes into a folder it removes those
 // of its own naming that nothing has written to for a while.
 void RestoreRun::removeLeftovers(const std::u16string& folder) {
-  const bool done = std::any_of(cleanedFolders_.begin(), cleanedFolders_.end(),
-                                [&](const std::u16string& f) { return equalsNoCase(f, folder); });
-  if (done) return;
-  cleanedFolders_.push_back(folder);
+  if (!cleanedFolders_.insert(wideLower(folder)).second) return;
   Machine& machine = currentMachine();
   std::vector<FolderEntry> listed;
   if (!machine.listFolder(removeBackslash(folder), listed)) return;

@@ -18,11 +18,14 @@
 #pragma once
 
 #include <cstddef>
+#include <memory>
 #include <string>
 #include <string_view>
+#include <unordered_set>
 #include <vector>
 
 #include "archive/archive_reader.h"
+#include "archive/read_ahead.h"
 #include "core/progress_view.h"
 #include "stub/restore_list.h"
 
@@ -103,23 +106,26 @@ class RestoreRun {
 
  private:
   struct Base;
+  struct Pass;
   bool extract(const Base& base, std::u16string_view tagmask, bool initialresult,
                std::string_view programname, int depth);
-  bool targetOf(const tfilerecord& record, const Base& base, std::u16string& target,
+  bool targetOf(const tfilerecord& record, const Base& base, Pass& pass, std::u16string& target,
                 std::string& why);
-  bool restoreOne(size_t index, const std::u16string& target, std::string& why);
+  bool restoreOne(size_t index, const std::u16string& target, Pass& pass, std::string& why);
+  void planFrom(size_t first, std::u16string_view tagmask, std::string_view programname);
   void removeLeftovers(const std::u16string& folder);
   void note(const tfilerecord& record, const std::string& why);
   void plan(const std::u16string& target);
 
   ArchiveReader& reader_;
+  std::unique_ptr<ReadAhead> readAhead_;  // none in a planning run
   ProgressView& view_;
   RestoreChoices choices_;
   bool planning_;
   size_t filesRestored_ = 0;
   std::vector<std::string> problems_;
   PlannedTargets plan_;
-  std::vector<std::u16string> cleanedFolders_;  // leftovers already removed there
+  std::unordered_set<std::u16string> cleanedFolders_;  // leftovers removed there (lower case)
   UndoRecord* undo_ = nullptr;
 };
 

@@ -4,9 +4,11 @@
 #include <gtest/gtest.h>
 
 #include <functional>
+#include <numeric>
 
 #include "archive/archive_reader.h"
 #include "archive/format.h"
+#include "archive/read_ahead.h"
 #include "archive_test_support.h"
 
 namespace zq {
@@ -26,9 +28,10 @@ std::vector<testing::TestFile> sampleFiles(size_t firstSize) {
           {u"c.bin", seededBytes(20, 3, Content::Random)}};
 }
 
-// Opens, checks the passphrase, reads the records and restores every file.
+// Opens, checks the passphrase, reads the records and restores every file,
+// by the reader alone or through a read ahead that planned them all.
 // Returns "ok" or the first fault, prefixed with the stage that found it.
-std::string react(const Bytes& body, bool encrypted = false) {
+std::string react(const Bytes& body, bool encrypted = false, bool readAhead = false) {
   MemorySource source(body);
   ArchiveReader reader(source);
   std::string why;
@@ -37,9 +40,14 @@ std::string react(const Bytes& body, bool encrypted = false) {
     return "passphrase refused";
   if (!reader.readRecords(&why)) return "records: " + why;
   if (!why.empty()) return "records: " + why;
+  ReadAhead ahead(reader);
+  std::vector<size_t> all(reader.records().size());
+  std::iota(all.begin(), all.end(), size_t{0});
+  if (readAhead) ahead.plan(all);
   for (size_t i = 0; i < reader.records().size(); ++i) {
     NullSink sink;
-    const RestoreOutcome outcome = reader.restoreFile(i, sink, {}, &why);
+    const RestoreOutcome outcome = readAhead ? ahead.restoreFile(i, sink, {}, &why)
+                                             : reader.restoreFile(i, sink, {}, &why);
     const int64_t filesize = reader.records()[i].filesize;
     EXPECT_LE(static_cast<int64_t>(sink.written), filesize < 0 ? 0 : filesize);
     if (outcome != RestoreOutcome::Restored) return "restore: " + why;
@@ -85,6 +93,7 @@ void expectReaction(const Bytes& body, const Damage& d, bool encrypted) {
   Bytes damaged = body;
   d.apply(damaged);
   const std::string got = react(damaged, encrypted);
+  EXPECT_EQ(react(damaged, encrypted, true), got) << d.what << " (read ahead)";
   if (d.reaction.size() > 3 && d.reaction.ends_with("...")) {
     const std::string prefix = d.reaction.substr(0, d.reaction.size() - 3);
     EXPECT_EQ(got.substr(0, prefix.size()), prefix) << d.what << "\n  got: " << got;

@@ -1,0 +1,140 @@
+#include "archive/read_ahead.h"
+
+#include <algorithm>
+#include <system_error>
+
+namespace zq {
+
+ReadAhead::ReadAhead(ArchiveReader& reader) : reader_(reader) {
+  try {
+    worker_ = std::thread(&ReadAhead::work, this);
+  } catch (const std::system_error&) {
+    // No second thread: every file is restored on the calling thread.
+  }
+}
+
+ReadAhead::~ReadAhead() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    stop_ = true;
+  }
+  changed_.notify_all();
+  if (worker_.joinable()) worker_.join();
+}
+
+void ReadAhead::plan(std::vector<size_t> records) {
+  // A record that does not exist is left to the reader, which says so.
+  std::erase_if(records, [&](size_t index) { return index >= reader_.records().size(); });
+  std::vector<tfilerecord> copies;
+  copies.reserve(records.size());
+  for (size_t index : records) copies.push_back(reader_.records()[index]);
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    plan_ = std::move(records);
+    planned_ = std::move(copies);
+    served_ = 0;
+    decoding_ = 0;
+    ++generation_;
+    steps_.clear();
+    waitingBytes_ = 0;
+  }
+  changed_.notify_all();
+}
+
+void ReadAhead::skipRest() {
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    ++served_;
+    decoding_ = served_;
+    ++generation_;
+    steps_.clear();
+    waitingBytes_ = 0;
+  }
+  changed_.notify_all();
+}
+
+void ReadAhead::work() {
+  ChunkBuffers buffers;
+  std::unique_lock<std::mutex> lock(mutex_);
+  for (;;) {
+    changed_.wait(lock, [&] { return stop_ || decoding_ < plan_.size(); });
+    if (stop_) return;
+    const uint64_t generation = generation_;
+    const size_t index = plan_[decoding_];
+    const tfilerecord record = planned_[decoding_];
+    ChunkCursor cursor;
+    for (bool more = true; more;) {
+      lock.unlock();
+      Step step;
+      step.kind = reader_.nextChunk(record, index, cursor, buffers, step.chunk, &step.why);
+      more = step.kind == ChunkStep::Chunk && !step.chunk.last;
+      if (step.kind == ChunkStep::Chunk) {
+        step.bytes.assign(step.chunk.data, step.chunk.data + step.chunk.length);
+        step.chunk.data = step.bytes.data();
+      }
+      lock.lock();
+      changed_.wait(lock, [&] {
+        return stop_ || generation_ != generation || waitingBytes_ < kMaxWaitingBytes;
+      });
+      if (stop_) return;
+      if (generation_ != generation) break;  // planned anew: start over
+      waitingBytes_ += step.bytes.size();
+      steps_.push_back(std::move(step));
+      if (!more) ++decoding_;
+      changed_.notify_all();
+    }
+  }
+}
+
+RestoreOutcome ReadAhead::restoreFile(size_t index, ByteSink& sink, const RestoreHooks& hooks,
+                                      std::string* why) {
+  int64_t filesize = 0;
+  bool planned = false;
+  {
+    std::lock_guard<std::mutex> hold(mutex_);
+    const auto found =
+        std::find(plan_.begin() + static_cast<ptrdiff_t>(served_), plan_.end(), index);
+    planned = worker_.joinable() && found != plan_.end();
+    const size_t entry = planned ? static_cast<size_t>(found - plan_.begin()) : plan_.size();
+    if (entry != served_) {
+      // Planned records were left out, or this one was never planned: the
+      // worker goes on from here.
+      served_ = entry;
+      decoding_ = entry;
+      ++generation_;
+      steps_.clear();
+      waitingBytes_ = 0;
+    }
+    if (planned) filesize = planned_[entry].filesize;
+  }
+  changed_.notify_all();
+  if (!planned) return reader_.restoreFile(index, sink, hooks, why);
+
+  Step current;
+  bool finished = false;  // every step of the record was taken
+  const RestoreOutcome outcome = writeChunks(
+      index, filesize,
+      [&](DecodedChunk& out, std::string* reason) {
+        std::unique_lock<std::mutex> lock(mutex_);
+        changed_.wait(lock, [&] { return !steps_.empty(); });
+        current = std::move(steps_.front());
+        steps_.pop_front();
+        waitingBytes_ -= current.bytes.size();
+        lock.unlock();
+        changed_.notify_all();
+        out = current.chunk;
+        if (current.kind != ChunkStep::Chunk || current.chunk.last) finished = true;
+        if (current.kind == ChunkStep::Failed && reason != nullptr) *reason = current.why;
+        return current.kind;
+      },
+      sink, hooks, why);
+  if (finished) {
+    std::lock_guard<std::mutex> hold(mutex_);
+    ++served_;
+  } else {
+    skipRest();
+  }
+  return outcome;
+}
+
+}  // namespace zq
