@@ -5,6 +5,7 @@
 #include <vector>
 
 #include "archive/byte_io.h"
+#include "archive/chunk_pipeline.h"
 #include "archive/chunk_writer.h"
 #include "archive/shadow_copy_steps.h"
 #include "core/blowfish.h"
@@ -204,8 +205,7 @@ class Run {
     if (!archive_) return false;
 
     FileSink sink(*archive_);
-    ArchiveWriter writer(sink, stubSize, job_.encrypt,
-                         job_.encrypt ? keyTextFromPassphrase(wideToAnsi(job_.passphrase)) : "");
+    ArchiveWriter writer(sink, stubSize, job_.encrypt, keyText(), threads());
     std::string why;
     const bool ended = writeBody(writer, std::move(translator), &why);
     if (!ended && why.empty()) return false;  // a collection that failed or was cancelled
@@ -222,6 +222,13 @@ class Run {
     const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
     if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule(log_);
     return placed;
+  }
+
+  std::string keyText() const {
+    return job_.encrypt ? keyTextFromPassphrase(wideToAnsi(job_.passphrase)) : "";
+  }
+  unsigned threads() const {
+    return job_.chunkThreads == 0 ? defaultChunkThreads() : job_.chunkThreads;
   }
 
   // One run per destination: the temporary file is locked for the whole
@@ -265,7 +272,10 @@ class Run {
     }
     entries.clearErrorText();
 
-    const bool collected = collect(entries);
+    bool collected = collect(entries);
+    // Files whose chunks are still being compressed are written (and
+    // logged) before the outcome is told, whatever ended the collection.
+    if (!entries.finishStoring()) collected = false;
     result_.errorText = entries.errorText();
     if (job_.upload && entries.destinationFailed()) result_.errorText = job_.upload->errorText();
     if (view_.cancelled()) result_.cancelled = true;
@@ -302,8 +312,7 @@ class Run {
       result_.problem = "the upload could not be started";
       return false;
     }
-    ArchiveWriter writer(upload.sink(), stubSize, job_.encrypt,
-                         job_.encrypt ? keyTextFromPassphrase(wideToAnsi(job_.passphrase)) : "");
+    ArchiveWriter writer(upload.sink(), stubSize, job_.encrypt, keyText(), threads());
     std::string why;
     if (!writeBody(writer, std::move(translator), &why)) {
       if (!why.empty()) {

@@ -65,6 +65,10 @@ struct BackupJob {
 
   bool encrypt = false;
   std::u16string passphrase;  // as typed; its ANSI bytes make the key
+  // Threads that compress and encipher the chunks while files are read:
+  // 0 for one per processor, 1 for none besides the run's own. The archive
+  // is the same byte for byte whatever the number.
+  unsigned chunkThreads = 0;
 
   // The catalogue rows the user selected, by catalogue index.
   std::array<bool, kCatalogueSize> selection{};

@@ -2,15 +2,13 @@
 
 #include <cstring>
 
+#include "archive/chunk_pipeline.h"
 #include "archive/companion.h"
 #include "core/machine.h"
 #include "core/text.h"
 
 namespace zq {
 namespace {
-
-// Room for the largest payload (65536 bytes) plus one spare block.
-constexpr size_t kBufferSize = kMaxChunkBytes + 8;
 
 void setWhy(std::string* why, std::string text) {
   if (why != nullptr) *why = std::move(text);
@@ -46,8 +44,8 @@ bool isCompressibleName(std::u16string_view fileName) {
 }
 
 ArchiveWriter::ArchiveWriter(ByteSink& sink, int64_t stubSize, bool encrypt,
-                             std::string_view keyText)
-    : sink_(sink), bodyLength_(stubSize), input_(kBufferSize), output_(kBufferSize) {
+                             std::string_view keyText, unsigned threads)
+    : sink_(sink), bodyLength_(stubSize) {
   if (encrypt) {
     cipher_ = std::make_unique<tblowfish>();
     cipher_->setKey(keyText);
@@ -56,6 +54,7 @@ ArchiveWriter::ArchiveWriter(ByteSink& sink, int64_t stubSize, bool encrypt,
     checkRight_ = kCheckBlockRight;
     cipher_->encryptBlock(checkLeft_, checkRight_);
   }
+  pipeline_ = std::make_unique<ChunkPipeline>(threads, cipher_.get());
 }
 
 ArchiveWriter::~ArchiveWriter() = default;
@@ -64,80 +63,130 @@ bool ArchiveWriter::put(const void* data, size_t count) { return sink_.write(dat
 
 StoreOutcome ArchiveWriter::storeFile(tfilerecord record, File* file, const StoreHooks& hooks,
                                       std::string* why) {
-  record.dataoffset = bodyLength_;
-  record.storedsize = 0;
-  if (record.filesize <= 0) {
-    records_.push_back(std::move(record));
-    return StoreOutcome::Stored;
+  if (sinkFailed_) {
+    setWhy(why, "the destination did not take the data");
+    return StoreOutcome::WriteFailed;
   }
+  record.storedsize = 0;
+  const bool compressible = record.compressible == 1;
+  const int64_t filesize = record.filesize;
+  pending_.push_back(PendingFile{std::move(record), hooks.written});
+  // Stays valid while the file is being read: the deque only grows at the
+  // back, a file leaves its front only once its reading has ended, and it
+  // is emptied only when the sink refuses (which ends the reading too).
+  PendingFile& entry = pending_.back();
+  if (filesize <= 0) return endFile(entry, StoreOutcome::Stored, why);
   if (file == nullptr) {
     setWhy(why, "no open file to read");
-    return StoreOutcome::ReadFailed;
+    return endFile(entry, StoreOutcome::ReadFailed, why);
   }
 
-  StoreOutcome outcome = StoreOutcome::Stored;
   int64_t bytesRead = 0;
   for (;;) {
-    if (hooks.cancelled && hooks.cancelled()) {
-      outcome = StoreOutcome::Cancelled;
-      break;
-    }
+    if (hooks.cancelled && hooks.cancelled()) return endFile(entry, StoreOutcome::Cancelled, why);
     const int64_t sizeBefore = file->size();
     if (sizeBefore < 0) {
       setWhy(why, "the file's size cannot be read");
-      return StoreOutcome::ReadFailed;
+      return endFile(entry, StoreOutcome::ReadFailed, why);
     }
     if (static_cast<int64_t>(file->position()) >= sizeBefore) break;
 
-    const size_t n = readUpTo(*file, input_.data(), kMaxChunkBytes);
+    if (pipeline_->full() && !writeOldest()) return endFile(entry, StoreOutcome::WriteFailed, why);
+    const size_t n = readUpTo(*file, pipeline_->nextInput(), kMaxChunkBytes);
     if (n == 0) {
       setWhy(why, "reading at position " + std::to_string(file->position()) + " yielded nothing");
-      return StoreOutcome::ReadFailed;
+      return endFile(entry, StoreOutcome::ReadFailed, why);
     }
     bytesRead += static_cast<int64_t>(n);
-
-    tchunkheader header;
-    header.payloadbits = static_cast<uint32_t>(8 * n);
     const int64_t sizeAfter = file->size();
-    header.lastchunk = static_cast<int64_t>(file->position()) >= sizeAfter ? 1 : 0;
-
-    uint8_t* payload = input_.data();
-    size_t used = n;
-    if (record.compressible == 1) {
-      uint32_t bits = static_cast<uint32_t>(n);
-      if (codec_.compressBlock(input_.data(), output_.data(), bits)) {
-        payload = output_.data();
-        header.compressed = 1;
-        header.payloadbits = bits;
-        used = (bits + 7) / 8;
-      }
-    }
-    // Padding up to whole blocks is zero, so no stale bytes of an earlier
-    // chunk (or file) reach the archive.
-    const size_t stored = static_cast<size_t>(storedPayloadLength(header.payloadbits));
-    std::memset(payload + used, 0, stored - used);
-    if (cipher_) cipher_->encryptBytes(payload, stored);
-
-    ChunkHeaderBytes headerBytes;
-    encodeChunkHeader(header, headerBytes);
-    if (!put(headerBytes.data(), headerBytes.size()) || !put(payload, stored)) {
-      setWhy(why, "the destination did not take the data");
-      return StoreOutcome::WriteFailed;
-    }
-    record.storedsize += static_cast<int64_t>(stored);
-    bodyLength_ += static_cast<int64_t>(kChunkHeaderSize + stored);
+    const bool lastChunk = static_cast<int64_t>(file->position()) >= sizeAfter;
+    pipeline_->submit(n, compressible, lastChunk);
+    ++entry.chunksLeft;
+    if (!writeEncoded(false)) return endFile(entry, StoreOutcome::WriteFailed, why);
     if (hooks.chunkStored) hooks.chunkStored(file->position(), sizeAfter);
-    if (header.lastchunk == 1) break;
+    if (lastChunk) break;
   }
   // A file that grew or shrank while it was read is stored as what was
   // read: its record tells exactly the bytes its chunks hold, so a restore
   // neither cuts it nor waits for bytes that never came.
-  if (outcome == StoreOutcome::Stored) record.filesize = bytesRead > 0 ? bytesRead : -1;
-  records_.push_back(std::move(record));
-  return outcome;
+  entry.record.filesize = bytesRead > 0 ? bytesRead : -1;
+  return endFile(entry, StoreOutcome::Stored, why);
+}
+
+StoreOutcome ArchiveWriter::endFile(PendingFile& entry, StoreOutcome outcome, std::string* why) {
+  if (!sinkFailed_) {
+    entry.outcome = outcome;
+    entry.reading = false;
+    entry.keepRecord = outcome != StoreOutcome::ReadFailed;
+  }
+  // Stored returns while chunks may still be encoded. The others first
+  // write everything handed over, so that a refusal met on the way is told
+  // as a single thread would have met it, before the read failure or Cancel.
+  const bool wait = outcome != StoreOutcome::Stored;
+  if (outcome != StoreOutcome::WriteFailed && writeEncoded(wait)) return outcome;
+  setWhy(why, "the destination did not take the data");
+  return StoreOutcome::WriteFailed;
+}
+
+bool ArchiveWriter::finishPending(std::string* why) {
+  if (writeEncoded(true)) return true;
+  setWhy(why, "the destination did not take the data");
+  return false;
+}
+
+bool ArchiveWriter::writeEncoded(bool wait) {
+  while (const EncodedChunk* chunk = pipeline_->oldest(wait)) {
+    writeChunk(*chunk);
+    pipeline_->take();
+  }
+  if (!sinkFailed_) settle();
+  return !sinkFailed_;
+}
+
+bool ArchiveWriter::writeOldest() {
+  if (const EncodedChunk* chunk = pipeline_->oldest(true)) {
+    writeChunk(*chunk);
+    pipeline_->take();
+  }
+  return !sinkFailed_;
+}
+
+void ArchiveWriter::writeChunk(const EncodedChunk& chunk) {
+  // After a refusal the body is unusable: what is still coming is dropped.
+  if (sinkFailed_) return;
+  settle();
+  // Chunks come in the order they were handed over, so the oldest file
+  // still waiting for chunks owns this one.
+  PendingFile& owner = pending_.front();
+  if (!owner.started) {
+    owner.record.dataoffset = bodyLength_;
+    owner.started = true;
+  }
+  if (!put(chunk.header.data(), chunk.header.size()) || !put(chunk.payload, chunk.stored)) {
+    sinkFailed_ = true;
+    pending_.clear();
+    return;
+  }
+  owner.record.storedsize += static_cast<int64_t>(chunk.stored);
+  bodyLength_ += static_cast<int64_t>(kChunkHeaderSize + chunk.stored);
+  --owner.chunksLeft;
+  settle();
+}
+
+void ArchiveWriter::settle() {
+  while (!pending_.empty() && !pending_.front().reading && pending_.front().chunksLeft == 0) {
+    PendingFile done = std::move(pending_.front());
+    pending_.pop_front();
+    if (!done.keepRecord) continue;
+    // A file without chunks starts where the body ends now.
+    if (!done.started) done.record.dataoffset = bodyLength_;
+    records_.push_back(std::move(done.record));
+    if (done.outcome == StoreOutcome::Stored && done.written) done.written(records_.back());
+  }
 }
 
 bool ArchiveWriter::writeEnd(const tarchivetrailer& trailer, std::string* why) {
+  if (!finishPending(why)) return false;
   FileRecordBytes recordBytes;
   for (const auto& record : records_) {
     encodeFileRecord(record, recordBytes);

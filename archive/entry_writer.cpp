@@ -112,6 +112,15 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
 
   StoreHooks hooks;
   hooks.cancelled = [this] { return view_.cancelled(); };
+  // Logged once its chunks are all in the archive, which with worker threads
+  // can be during a later file.
+  hooks.written = [this, path, size](const tfilerecord& stored) {
+    log_.writeLine(
+        escapeLogText((setup_.backupEdition ? u"[Backed up] " : u"[Archived] ") + path));
+    if (stored.filesize != size) {
+      log_.writeLine(escapeLogText(u"[Changed during the backup] " + path));
+    }
+  };
   hooks.chunkStored = [this](uint64_t position, int64_t fileSize) {
     if (fileSize > 0) {
       const double share = static_cast<double>(position) / static_cast<double>(fileSize);
@@ -124,11 +133,6 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
 
   switch (outcome) {
     case StoreOutcome::Stored:
-      log_.writeLine(
-          escapeLogText((setup_.backupEdition ? u"[Backed up] " : u"[Archived] ") + path));
-      if (archive_.records().back().filesize != size) {
-        log_.writeLine(escapeLogText(u"[Changed during the backup] " + path));
-      }
       return true;
     case StoreOutcome::Cancelled:
       return false;
@@ -137,11 +141,22 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
            shortenPath(path, u"", view_));
       return false;
     case StoreOutcome::WriteFailed:
-      destinationFailed_ = true;
-      fail(u"Unable to write to destination.  Is it possible the disk is full?");
+      destinationRefused();
       return false;
   }
   return false;
+}
+
+bool EntryWriter::finishStoring() {
+  if (destinationFailed_) return false;
+  if (archive_.finishPending()) return true;
+  destinationRefused();
+  return false;
+}
+
+void EntryWriter::destinationRefused() {
+  destinationFailed_ = true;
+  fail(u"Unable to write to destination.  Is it possible the disk is full?");
 }
 
 bool EntryWriter::addFolder(const std::u16string& folder, const std::u16string& masks,

@@ -76,6 +76,10 @@ class EntryWriter final : public Entries {
   // The destination refused data: the body is unusable, every later add
   // fails and the run must not go on.
   bool destinationFailed() const { return destinationFailed_; }
+  // Writes the files whose chunks are still being compressed (logging them
+  // as stored); call it once the collection has ended, however it ended.
+  // False, as after a failed add, when the destination refused data.
+  bool finishStoring();
 
  private:
   struct Protected {
@@ -95,6 +99,7 @@ class EntryWriter final : public Entries {
   bool storeAimLogs(const std::u16string& settingsFile, const std::string& programName,
                     FolderPathGuard& guard);
   void fail(std::u16string text);
+  void destinationRefused();
 
   ArchiveWriter& archive_;
   ProgressView& view_;

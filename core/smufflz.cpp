@@ -200,17 +200,19 @@ constexpr uint16_t kNone = 0xFFFF;  // never a chain position: those stay below 
 // - Every position is put in its chains once, so a chain is simply all
 //   earlier positions with that key, newest first. The chains live in flat
 //   arrays: head[hash] is the newest position, prev[pos] the next older one.
+// - The newest node with equal three bytes, found in the chain of three-byte
+//   keys, decides a length-3 match (taken only when no longer candidate
+//   exists and it lies within 4096 bytes); without one there is no match,
+//   which is all a position of incompressible data costs.
 // - A candidate longer than the best so far shares at least best + 1 bytes,
-//   so it is in the chain keyed on the longest prefix (4, 5, 6 or 8 bytes)
-//   not above best + 1. The walk starts in the 4-byte chain and climbs to the
-//   longer chain whenever the best grows, starting from its head and passing
-//   over nodes no older than the best candidate (none of those can be longer,
-//   or it would have been chosen first).
+//   so it is in the chain keyed on the longest prefix (3, 4, 5, 6 or 8 bytes)
+//   not above best + 1. The walk climbs to the longer chain whenever the
+//   best grows, starting from its head and passing over nodes no older than
+//   the last node it examined (every candidate among those was examined in
+//   the shorter chain, and none beat the best, or it would be the best).
+//   The walk may also stay in a shorter chain: what it finds is the same.
 // - A candidate must equal the current position at the byte just past the
 //   best length; that one byte is compared before the whole prefix.
-// - Length-3 candidates decide only when no candidate of 4 or more exists;
-//   then the match is the newest equal three bytes within 4096 bytes back,
-//   found in a chain of three-byte keys.
 struct tsmufflz::State {
   template <uint32_t kHashBits>
   struct Chain {
@@ -225,15 +227,13 @@ struct tsmufflz::State {
   static constexpr uint32_t kLevels = 4;
   static constexpr uint32_t kLevelKey[kLevels] = {4, 5, 6, 8};
   static constexpr uint32_t kLevelHashBits = 16;
-  // Only the last 4096 bytes are searched for three-byte matches, so a small
-  // table does: few other positions within reach share a head.
-  static constexpr uint32_t kThreeHashBits = 14;
+  static constexpr uint32_t kThreeHashBits = 16;
   Chain<kThreeHashBits> three;
   Chain<kLevelHashBits> level[kLevels];
-  // The three-byte chain and level 0 are kept up to date at every position.
-  // The longer levels are only walked once a match of 4 or more is found, and
-  // on data with few such matches never at all, so they are brought up to
-  // date only when about to be walked: built is the first position they lack.
+  // The three-byte chain is kept up to date at every position. The levels are
+  // only needed where three-byte chains grow long, and on data with few
+  // repeats never at all, so they are brought up to date only when about to
+  // be walked: built is the first position they lack.
   uint32_t built = 0;
 
   static uint32_t hashKey(uint64_t key, uint32_t bits) {
@@ -255,28 +255,19 @@ struct tsmufflz::State {
     return v;
   }
 
-  // The longer levels are cleared when first brought up to date.
+  // The levels are cleared when first brought up to date.
   void clear() {
     three.clear();
-    level[0].clear();
     built = 0;
   }
 
-  // Puts the positions [from, to) in the always-kept chains (every position
-  // up to n - 4 has both keys).
+  // Puts the positions [from, to) in the three-byte chain (every position up
+  // to n - 4 has its key).
   void insertRange(const uint8_t* input, uint32_t from, uint32_t to, uint32_t n) {
     const uint32_t full = n >= 8 ? std::min(to, n - 7) : from;
     uint32_t p = from;
-    for (; p < full; ++p) {
-      const uint64_t v = loadLittle64(input + p);
-      three.insert(threeHash(v), p);
-      level[0].insert(levelHash(v, 0), p);
-    }
-    for (; p < to; ++p) {
-      const uint64_t v = bytesAt(input, p, n);
-      three.insert(threeHash(v), p);
-      level[0].insert(levelHash(v, 0), p);
-    }
+    for (; p < full; ++p) three.insert(threeHash(loadLittle64(input + p)), p);
+    for (; p < to; ++p) three.insert(threeHash(bytesAt(input, p, n)), p);
   }
 
   // The same for the positions inside a match at distance 1, which began at
@@ -288,8 +279,6 @@ struct tsmufflz::State {
     const uint64_t run = input[from - 1] * 0x0101010101010101ull;
     uint32_t p = runPart(three, 3, threeHash(run), from, to, runEnd);
     for (; p < to; ++p) three.insert(threeHash(bytesAt(input, p, n)), p);
-    p = runPart(level[0], kLevelKey[0], levelHash(run, 0), from, to, runEnd);
-    for (; p < to; ++p) level[0].insert(levelHash(bytesAt(input, p, n), 0), p);
   }
   // Inserts the run's positions whose key lies in the run; returns the first
   // position it left out.
@@ -303,25 +292,97 @@ struct tsmufflz::State {
     return stop;
   }
 
-  // Brings the longer levels up to date for a walk at pos: all earlier
-  // positions whose key fits in the block. They are walked in turn as a match
-  // grows, so all three are brought up together, one load per position.
+  // Brings the levels up to date for a walk at pos: all earlier positions
+  // whose key fits in the block. They are walked in turn as a match grows, so
+  // all are brought up together, one load per position.
   void catchUp(const uint8_t* input, uint32_t pos, uint32_t n) {
     const uint32_t full = n >= 8 ? std::min(pos, n - 7) : 0;
     uint32_t p = built;
     if (p == 0)
-      for (uint32_t l = 1; l < kLevels; ++l) level[l].clear();
+      for (auto& l : level) l.clear();
     for (; p < full; ++p) {
       const uint64_t v = loadLittle64(input + p);
+      level[0].insert(levelHash(v, 0), p);
       level[1].insert(levelHash(v, 1), p);
       level[2].insert(levelHash(v, 2), p);
       level[3].insert(levelHash(v, 3), p);
     }
     for (; p < pos; ++p) {
       const uint64_t v = bytesAt(input, p, n);
-      for (uint32_t l = 1; l < kLevels && p + kLevelKey[l] <= n; ++l) level[l].insert(levelHash(v, l), p);
+      for (uint32_t l = 0; l < kLevels && p + kLevelKey[l] <= n; ++l) level[l].insert(levelHash(v, l), p);
     }
     built = pos;
+  }
+
+  struct Match {
+    uint32_t len = 0, pos = 0;  // len 0: none
+  };
+  // Highest level whose key is at most len + 1, for len 3..10.
+  static constexpr int kClimb[11] = {0, 0, 0, 0, 1, 2, 2, 3, 3, 3, 3};
+  // While the levels lag more than this behind, a three-byte chain is walked
+  // this far before they are brought up to date: on data with few repeats
+  // the chains are short and the levels are never needed.
+  static constexpr uint32_t kLagAllowed = 64;
+  static constexpr uint32_t kPatience = 4;
+
+  static constexpr uint32_t kMask3 = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
+
+  // The newest node of the three-byte chain from c on with the same three
+  // bytes as cur, or kNone.
+  uint32_t firstEqual(const uint8_t* input, const uint8_t* cur, uint32_t c) const {
+    const uint32_t cur3 = load32(cur) & kMask3;
+    while (c != kNone && (load32(input + c) & kMask3) != cur3) c = three.prev[c];
+    return c;
+  }
+
+  // The match at pos (up to n - 4) by the rule above. The newest node with
+  // the same three bytes decides a three-byte match, and without one there
+  // is no match at all. Longer candidates are looked for from there in the
+  // three-byte chain or, climbing as the best grows, in the levels; where the
+  // levels are kept up to date the walk starts in them.
+  Match find(const uint8_t* input, uint32_t pos, uint32_t n, uint64_t here, uint32_t threeKey) {
+    const uint8_t* cur = input + pos;
+    const uint32_t first = firstEqual(input, cur, three.head[threeKey]);
+    if (first == kNone) return {};
+    const uint32_t near = pos - first <= kFarLimit ? first : kNone;
+    int lv = -1;  // -1: the three-byte chain
+    uint32_t c = first;
+    const uint16_t* prev = three.prev.data();
+    if (built != 0 && built + kLagAllowed >= pos) {
+      catchUp(input, pos, n);
+      lv = 0;
+      c = level[0].head[levelHash(here, 0)];
+      prev = level[0].prev.data();
+    }
+
+    const uint32_t maxLen = std::min(kMaxMatch, n - pos);
+    Match best;
+    uint32_t seen = kNone;  // nodes at or after it were examined in a lower chain
+    uint32_t steps = 0;
+    while (c != kNone) {
+      if (c < seen) {
+        const uint32_t floor = std::max(best.len, 3u);  // a candidate must be longer
+        if (input[c + floor] == cur[floor]) {
+          const uint32_t len = commonPrefix(cur, input + c, maxLen);
+          if (len > floor) {
+            best = {len, c};
+            if (len > kGoodEnough || len >= maxLen) return best;
+          }
+        }
+      }
+      const int up = kClimb[std::max(best.len, 3u)];
+      if (up > lv && (lv >= 0 || built + kLagAllowed >= pos || ++steps > kPatience)) {
+        if (built < pos) catchUp(input, pos, n);
+        seen = std::min(seen, c);
+        lv = up;
+        c = level[lv].head[levelHash(here, static_cast<uint32_t>(lv))];
+        prev = level[lv].prev.data();
+      } else {
+        c = prev[c];
+      }
+    }
+    if (best.len == 0 && near != kNone) best = {3, near};
+    return best;
   }
 };
 
@@ -345,47 +406,13 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
   while (pos < n) {
     uint32_t bestLen = 0, bestDist = 0;
     if (pos <= lastStart) {
-      const uint8_t* cur = input + pos;
-      const uint32_t maxLen = std::min(kMaxMatch, n - pos);
       const uint64_t here = State::bytesAt(input, pos, n);
       const uint32_t threeHash = State::threeHash(here);
 
-      uint32_t lv = 0;
-      uint32_t bestPos = kNone;  // nodes at or after it cannot beat the best
-      for (uint32_t c = s.level[0].head[State::levelHash(here, 0)]; c != kNone;) {
-        if (c < bestPos && (bestLen == 0 || input[c + bestLen] == cur[bestLen])) {
-          const uint32_t len = commonPrefix(cur, input + c, maxLen);
-          if (len >= 4 && len > bestLen) {
-            bestLen = len;
-            bestPos = c;
-            if (bestLen > kGoodEnough || bestLen >= maxLen) break;
-            uint32_t up = lv;
-            while (up + 1 < State::kLevels && State::kLevelKey[up + 1] <= bestLen + 1) ++up;
-            if (up != lv) {
-              lv = up;
-              if (s.built < pos) s.catchUp(input, pos, n);
-              c = s.level[lv].head[State::levelHash(here, lv)];
-              continue;
-            }
-          }
-        }
-        c = s.level[lv].prev[c];
-      }
-      if (bestLen == 0) {
-        const uint32_t mask3 = std::endian::native == std::endian::little ? 0x00FFFFFFu : 0xFFFFFF00u;
-        const uint32_t cur3 = load32(cur) & mask3;
-        for (uint32_t c = s.three.head[threeHash]; c != kNone && pos - c <= kFarLimit;
-             c = s.three.prev[c]) {
-          if ((load32(input + c) & mask3) == cur3) {
-            bestLen = 3;
-            bestPos = c;
-            break;
-          }
-        }
-      }
-      if (bestLen != 0) bestDist = pos - bestPos;
+      const State::Match m = s.find(input, pos, n, here, threeHash);
+      bestLen = m.len;
+      bestDist = pos - m.pos;
       s.three.insert(threeHash, pos);
-      s.level[0].insert(State::levelHash(here, 0), pos);
     }
 
     if (bestLen == 0) {

@@ -6,6 +6,7 @@
 #include <gtest/gtest.h>
 
 #include <filesystem>
+#include <map>
 #include <random>
 
 #include "backup_test_support.h"
@@ -212,31 +213,91 @@ TEST_F(BackupRunTest, FailingCollectorKeepsThePreviousArchive) {
       << log;
 }
 
+// With and without compressing threads.
 TEST_F(BackupRunTest, CancelLeavesNothingNew) {
   ASSERT_TRUE(runBackup(notesJob(), view_).succeeded);
   const std::string previous = readHost(host(kArchive));
   const std::u16string big = u"C:\\users\\alice\\Documents\\big.bin";
   put(big, randomBytes(300000));
 
-  BackupJob j = job();
-  bool later = false, scheduled = false;
-  j.selection[kMyDocuments] = j.selection[kOutlook] = true;
-  j.collectors = {storing("Outlook", big),
-                  {"My Documents", [&](Entries&) { return later = true; }}};
-  j.updateSchedule = [&](RunLog&) { scheduled = true; };
-  RecordingView view;
-  view.cancelWhen = [](const RecordingView& v) { return v.pumps >= 2; };  // after a chunk
-  const BackupResult r = runBackup(j, view);
+  for (unsigned threads : {1u, 4u}) {
+    SCOPED_TRACE(threads);
+    BackupJob j = job();
+    j.chunkThreads = threads;
+    bool later = false, scheduled = false;
+    j.selection[kMyDocuments] = j.selection[kOutlook] = true;
+    j.collectors = {storing("Outlook", big),
+                    {"My Documents", [&](Entries&) { return later = true; }}};
+    j.updateSchedule = [&](RunLog&) { scheduled = true; };
+    RecordingView view;
+    view.cancelWhen = [](const RecordingView& v) { return v.pumps >= 2; };  // after a chunk
+    const BackupResult r = runBackup(j, view);
 
-  EXPECT_FALSE(r.succeeded);
-  EXPECT_TRUE(r.cancelled);
-  EXPECT_FALSE(later);
-  EXPECT_FALSE(scheduled);
-  EXPECT_EQ(r.title, u"Unable to create transfer archive...");
-  EXPECT_EQ(r.info, u"");
-  EXPECT_EQ(readHost(host(kArchive)), previous);
-  EXPECT_EQ(backupFolder(), std::vector<std::string>{"Home.exe"});
-  EXPECT_EQ(readHost(host(kLog)).find("[Archived]"), std::string::npos);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_TRUE(r.cancelled);
+    EXPECT_FALSE(later);
+    EXPECT_FALSE(scheduled);
+    EXPECT_EQ(r.title, u"Unable to create transfer archive...");
+    EXPECT_EQ(r.info, u"");
+    EXPECT_EQ(readHost(host(kArchive)), previous);
+    EXPECT_EQ(backupFolder(), std::vector<std::string>{"Home.exe"});
+    EXPECT_EQ(readHost(host(kLog)).find("[Archived]"), std::string::npos);
+  }
+}
+
+// A machine whose files keep the access time they had when first asked:
+// reading them in one run may move it past a two-second step of the
+// record's time, and the next run would store another record.
+class StillAccessTimes : public MachineWrapper {
+ public:
+  using MachineWrapper::MachineWrapper;
+  bool fileInfo(std::u16string_view path, FileInfo& out, std::string* error) override {
+    if (!MachineWrapper::fileInfo(path, out, error)) return false;
+    const auto [at, added] = seen_.emplace(std::u16string(path), out.accessTime);
+    out.accessTime = at->second;
+    return true;
+  }
+
+ private:
+  std::map<std::u16string, uint64_t> seen_;
+};
+
+// Compressing on threads changes nothing of the archive or the log.
+TEST_F(BackupRunTest, SameArchiveWithOneAndWithFourThreads) {
+  const std::u16string folder = u"C:\\users\\alice\\Documents\\Mail";
+  put(folder + u"\\inbox.mbx", std::string(250000, 'm') + randomBytes(100000));
+  put(folder + u"\\photo.jpg", randomBytes(90000));
+  for (int i = 0; i < 30; ++i) {
+    put(folder + u"\\note" + utf8ToWide(std::to_string(i)) + u".txt",
+        std::string(static_cast<size_t>(500 * i), static_cast<char>('a' + i % 26)) +
+            randomBytes(static_cast<size_t>(300 * i)));
+  }
+  StillAccessTimes still(*machine_);
+  ScopedMachine scope(still);
+  for (const std::u16string passphrase : {u"", u"Open Sesame"}) {
+    std::string archives[2], logs[2];
+    for (int run = 0; run < 2; ++run) {
+      BackupJob j = job();
+      j.chunkThreads = run == 0 ? 1 : 4;
+      j.encrypt = !passphrase.empty();
+      j.passphrase = passphrase;
+      j.selection[kMyDocuments] = true;
+      j.collectors = {{"My Documents", [&](Entries& e) {
+                         return e.addFolder(folder, u"*", u"", u"Mail", "main", "My Documents",
+                                            true);
+                       }}};
+      RecordingView view;
+      const BackupResult r = runBackup(j, view);
+      ASSERT_TRUE(r.succeeded) << r.problem;
+      archives[run] = readHost(host(kArchive));
+      logs[run] = readHost(host(kLog));
+    }
+    EXPECT_TRUE(archives[0] == archives[1]) << wideToUtf8(passphrase);
+    EXPECT_EQ(logs[0], logs[1]);
+    const ReadBack back = readArchive(host(kArchive), wideToUtf8(passphrase));
+    ASSERT_TRUE(back.ok) << back.why;
+    EXPECT_EQ(back.files.size(), 32u);
+  }
 }
 
 TEST_F(BackupRunTest, BigBodyMovesToTheCompanion) {

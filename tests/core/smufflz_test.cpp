@@ -126,7 +126,7 @@ Bytes decompress(const Bytes& s, uint32_t length) {
 // Seeded test data of several kinds. Only raw engine output is used, so the
 // data is the same with every standard library.
 
-enum class Kind { Text, Binary, Random, Zeros, Runs, FewSymbols, HighBytes, Phrases };
+enum class Kind { Text, Binary, Random, Zeros, Runs, FewSymbols, HighBytes, Phrases, Mixed };
 
 Bytes makeData(Kind kind, size_t n, uint32_t seed) {
   std::mt19937 rng(seed);
@@ -168,6 +168,12 @@ Bytes makeData(Kind kind, size_t n, uint32_t seed) {
         if (rng() % 4 == 0) d.push_back(uint8_t(rng()));
         break;
       }
+      case Kind::Mixed: {  // stretches of noise and of repeats: the coder switches its ways
+        const Kind part = rng() % 2 ? Kind::Random : Kind::Text;
+        const Bytes stretch = makeData(part, 50 + rng() % 3000, rng());
+        d.insert(d.end(), stretch.begin(), stretch.end());
+        break;
+      }
       case Kind::HighBytes: {
         uint32_t r = rng();
         d.push_back(uint8_t(144 + r % 8));
@@ -182,7 +188,7 @@ Bytes makeData(Kind kind, size_t n, uint32_t seed) {
 
 constexpr Kind kAllKinds[] = {Kind::Text,       Kind::Binary,    Kind::Random,
                               Kind::Zeros,      Kind::Runs,      Kind::FewSymbols,
-                              Kind::HighBytes,  Kind::Phrases};
+                              Kind::HighBytes,  Kind::Phrases,   Kind::Mixed};
 
 constexpr uint8_t kCanary = 0xA5;
 
