@@ -163,7 +163,9 @@ bool UndoRecord::createFolders(std::u16string_view path) {
   }
   Machine& machine = currentMachine();
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
-    if (!machine.createFolder(*it)) return false;
+    // A path this walk cannot take apart (a share's root) is left to the
+    // general helper, unnoted.
+    if (!machine.createFolder(*it)) return forceFolders(path);
     UndoStep step;
     step.kind = UndoStepKind::Folder;
     step.path = *it;
