@@ -120,7 +120,6 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
                          std::string_view programname, int depth) {
   if (cancelled()) return false;
   bool result = initialresult;
-  bool failed = false;
   Pass pass;
   planFrom(0, tagmask, programname);
   const std::vector<tfilerecord>& records = entries();
@@ -131,16 +130,16 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
 
     std::u16string target;
     std::string why;
+    // A name this computer cannot hold, or a target in a protected place,
+    // costs that one file: it is listed, and every other file still goes
+    // back. The problem line makes the program's outcome a failure.
     if (!targetOf(record, base, pass, target, why)) {
       note(record, "refused: " + why);
-      result = false;
-      failed = true;
-      if (planning_) continue;  // a plan shows every refusal
-      break;
+      continue;
     }
     if (planning_) {
       plan(target);
-      if (!failed) result = true;
+      result = true;
     } else {
       // The target holds the archive's names: shown harmless.
       view_.setProgressText(std::u16string(stubtext::kRestoring) +

@@ -73,7 +73,9 @@ class RestoreRun {
   // file back to its source folder; otherwise it goes to base + its
   // relative folder. Returns initialresult when nothing matched, true when
   // every matching entry was written, false at the first failure (later
-  // entries of the call are skipped) or at once when cancelled.
+  // entries of the call are skipped) or at once when cancelled. An entry
+  // whose name or target must be refused is only noted in problems(); the
+  // call goes on with the next one.
   bool restoreEntries(std::u16string_view base, std::u16string_view tagmask, bool initialresult,
                       std::string_view programname);
 

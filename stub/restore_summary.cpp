@@ -44,6 +44,10 @@ std::vector<std::u16string> outcomeSummary(const RunOutcome& outcome) {
   for (const ProgramOutcome& program : outcome.programs) {
     lines.push_back(program.text + (program.restored ? u"\trestored\t" : u"\tfailed\t") +
                     fileCount(program.files));
+    // Every file that did not come back, by name and reason.
+    for (const std::string& problem : program.problems) {
+      lines.push_back(u"    not restored: " + utf8ToWide(problem));
+    }
   }
   return lines;
 }

@@ -15,7 +15,9 @@ namespace zq {
 // restored.
 std::vector<std::u16string> planSummary(const std::vector<ProgramPlan>& plans);
 
-// "Outlook<tab>restored<tab>3 files" or "Firefox<tab>failed<tab>0 files".
+// "Outlook<tab>restored<tab>3 files" or "Firefox<tab>failed<tab>0 files",
+// each followed by one "    not restored: ..." line per file that failed or
+// was refused.
 std::vector<std::u16string> outcomeSummary(const RunOutcome& outcome);
 
 }  // namespace zq

@@ -7,9 +7,11 @@
 
 #include <filesystem>
 
+#include "core/printable_text.h"
 #include "stub/entry_paths.h"
 #include "stub/restore_list.h"
 #include "stub/restore_run.h"
+#include "stub/restore_summary.h"
 #include "stub/undo_manifest.h"
 #include "stub_test_support.h"
 #include "testing/recording_view.h"
@@ -121,6 +123,57 @@ TEST(PathSafety, BadNamesAndFoldersAreRefusedAndWriteNothing) {
   EXPECT_FALSE(std::filesystem::exists("/lib64/zq-stub-escape.txt"));
   std::filesystem::remove("/etc/zq-stub-escape.txt");
   std::filesystem::remove("/lib64/zq-stub-escape.txt");
+}
+
+// A hand-picked set that holds names this computer cannot take (a backup
+// made where such names are allowed) loses only those files: every other
+// file comes back, in both destination modes, and each refused one is
+// listed by name, in the terminal and the window's outcome alike.
+TEST(PathSafety, RefusedNamesCostOnlyTheirOwnFiles) {
+  const std::vector<std::u16string> refused = {u"a:b.txt", u"star*.txt", u"what?.txt",
+                                               u"tab\tname.txt", u"dot.", u"space ", u"CON"};
+  ArchiveRecipe recipe;
+  std::vector<std::u16string> good;
+  for (size_t i = 0; i < refused.size(); ++i) {
+    good.push_back(u"good" + utf8ToWide(std::to_string(i)) + u".txt");
+    recipe.files.push_back({"Manual", "normal", u"C\\Data", u"C:\\Data\\", good.back(), "good"});
+    recipe.files.push_back({"Manual", "normal", u"C\\Data", u"C:\\Data\\", refused[i], "bad"});
+  }
+  recipe.files.push_back({"Manual", "normal", u"C\\Data", u"C:\\Data\\", u"last.txt", "last"});
+  good.push_back(u"last.txt");
+
+  for (const bool detect : {true, false}) {
+    SCOPED_TRACE(detect ? "detected folders" : "chosen folder");
+    TargetComputer target;
+    stubtest::OpenArchive archive(recipe);
+    RestoreChoices choices;
+    choices.detectFolder = detect;
+    choices.destinationPath = u"C:\\Restore";
+    const std::u16string folder = detect ? u"C:\\Data\\" : u"C:\\Restore\\Manual\\C\\Data\\";
+    RecordingView view;
+    const RunOutcome outcome = archive.run(view, choices);
+
+    for (const auto& name : good) {
+      EXPECT_NE(target.content(folder + name), "<missing>") << wideToUtf8(name);
+    }
+    EXPECT_FALSE(outcome.restored);
+    ASSERT_EQ(outcome.programs.size(), 1u);
+    EXPECT_EQ(outcome.programs[0].files, good.size());
+    ASSERT_EQ(outcome.programs[0].problems.size(), refused.size());
+    for (size_t i = 0; i < refused.size(); ++i) {
+      EXPECT_TRUE(outcome.programs[0].problems[i].starts_with(
+          "Manual: " + printableText(refused[i]) + ": refused: "))
+          << outcome.programs[0].problems[i];
+    }
+    const std::vector<std::u16string> lines = outcomeSummary(outcome);
+    ASSERT_EQ(lines.size(), 1 + refused.size());
+    EXPECT_EQ(lines[1], u"    not restored: " + utf8ToWide(outcome.programs[0].problems[0]));
+    // The plan lists the same refusals and counts every other file.
+    const auto plans = planRestore(archive.reader, archive.list, choices);
+    ASSERT_EQ(plans.size(), 1u);
+    EXPECT_EQ(plans[0].targets.files, good.size());
+    EXPECT_EQ(plans[0].targets.refused, outcome.programs[0].problems);
+  }
 }
 
 TEST(PathSafety, RulesForNamesFoldersAndTargets) {
