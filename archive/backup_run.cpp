@@ -84,6 +84,15 @@ void resultTexts(bool backupEdition, bool disc, BackupResult& r) {
   }
 }
 
+// The closing message of a run that passed files over counts them.
+std::u16string skippedText(bool backupEdition, size_t skipped) {
+  const std::u16string verb = backupEdition ? u"backed up" : u"archived";
+  return skipped == 1
+             ? u"1 file could not be " + verb + u" and was skipped; the log tells why."
+             : count(static_cast<int64_t>(skipped)) + u" files could not be " + verb +
+                   u" and were skipped; the log lists each one and why.";
+}
+
 // Writes the restore program to the front of a new file of the machine and
 // leaves it open for more. Null, with the reason in `problem`, on failure.
 // `claim`, when set, is asked once the folder exists and before the file is
@@ -277,6 +286,7 @@ class Run {
     // logged) before the outcome is told, whatever ended the collection.
     if (!entries.finishStoring()) collected = false;
     result_.errorText = entries.errorText();
+    result_.skipped = entries.skipped();
     if (job_.upload && entries.destinationFailed()) result_.errorText = job_.upload->errorText();
     if (view_.cancelled()) result_.cancelled = true;
     if (!collected || result_.cancelled) return false;
@@ -465,6 +475,10 @@ class Run {
 
   void finish() {
     resultTexts(job_.backupEdition, static_cast<bool>(job_.burnArchive), result_);
+    if (result_.succeeded && !result_.skipped.empty()) {
+      result_.info += (result_.info.ends_with(u"\n\n") ? u"" : u"\n\n") +
+                      skippedText(job_.backupEdition, result_.skipped.size());
+    }
     view_.setTitle(result_.title);
     view_.setInfoText(result_.info);
     log_.writeLine(u"--");

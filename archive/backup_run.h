@@ -122,6 +122,9 @@ struct BackupResult {
   std::u16string archivePath;
   std::u16string companionPath;
   std::u16string logPath;        // empty when no log could be written
+  // Every file the collection passed over ("<path>: <reason>"), as the log
+  // lists them. A run that succeeded with some is a partial backup.
+  std::vector<std::u16string> skipped;
   // An automated run with autoclose: the program closes now.
   bool closeProgram = false;
   // For terminals and developers: what went wrong below the user's texts

@@ -9,6 +9,7 @@
 #include "core/files.h"
 #include "core/masks.h"
 #include "core/paths.h"
+#include "core/plain_names.h"
 #include "core/shortened_path.h"
 #include "core/text.h"
 
@@ -17,6 +18,22 @@ namespace {
 
 std::u16string accessText(const std::string& programName) {
   return u"An error occured accessing your " + utf8ToWide(programName) + u" data...\n\n";
+}
+
+// Why an entry was passed over, as its skip line says it.
+constexpr std::u16string_view kSpecialEntry = u"not a file of data (a pipe, socket or device)";
+constexpr std::u16string_view kDanglingLink = u"a link to nothing";
+constexpr std::u16string_view kLinkLoop = u"a circle of links";
+constexpr std::u16string_view kLinkToAncestor = u"a link back to a folder it lies in";
+constexpr std::u16string_view kDeviceTree = u"a folder of the running system (/proc, /sys or /dev)";
+constexpr std::u16string_view kDeviceName = u"a name Windows keeps for a device";
+constexpr std::u16string_view kGone = u"gone before it could be read";
+
+// "cannot be read (permission denied)" from the machine's "<path>: <reason>".
+std::u16string unreadable(const std::string& error) {
+  const size_t colon = error.rfind(": ");
+  const std::string reason = colon == std::string::npos ? error : error.substr(colon + 2);
+  return reason.empty() ? u"cannot be read" : u"cannot be read (" + utf8ToWide(reason) + u")";
 }
 
 }  // namespace
@@ -57,6 +74,11 @@ bool EntryWriter::cancelled() const { return view_.cancelled(); }
 
 void EntryWriter::fail(std::u16string text) { errorText_ = std::move(text); }
 
+void EntryWriter::skip(std::u16string_view path, std::u16string_view reason) {
+  skipped_.push_back(std::u16string(path) + u": " + std::u16string(reason));
+  log_.writeLine(escapeLogText(u"[Skipped] " + skipped_.back()));
+}
+
 bool EntryWriter::addFile(const std::u16string& path, const std::u16string& relativeFolder,
                           const std::string& tag, const std::string& programName) {
   // A confirmed Cancel stops the run: nothing more is stored or logged.
@@ -69,6 +91,11 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
     return false;
   }
   if (isProtected(path, &info)) return true;
+  // Nothing to keep, and reading it could block: passed over, not stored empty.
+  if (info.isSpecial) {
+    skip(path, kSpecialEntry);
+    return true;
+  }
 
   // Times and attributes always come from the file itself; the data is read
   // from the snapshot when one holds it, and the size is that of the bytes
@@ -81,8 +108,10 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
       std::u16string snapshot = setup_.translatePath(path);
       if (!snapshot.empty()) readPath = std::move(snapshot);
     }
-    input = currentMachine().openFile(readPath, OpenMode::Read);
+    std::string why;
+    input = currentMachine().openFile(readPath, OpenMode::Read, &why);
     if (!input) {
+      skip(path, unreadable(why));
       fail(accessText(programName) + u"Access denied to:\n" + shortenPath(path, u"", view_) +
            u"\n\nMake sure you close any programs that might be accessing this file and then "
            u"try again.");
@@ -106,6 +135,11 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
   record.writetime = fileTimeToDays(info.writeTime);
   record.accesstime = fileTimeToDays(info.accessTime);
   record.compressible = isCompressibleName(record.filename) ? 1 : 0;
+  // Stored as it is; but a Windows computer cannot take the name, so the
+  // restore will refuse this file. The log says so now.
+  if (std::string why; !isPlainName(record.filename, &why)) {
+    log_.writeLine(escapeLogText(u"[Name Windows cannot hold] " + path + u": " + utf8ToWide(why)));
+  }
 
   const std::u16string_view verb = setup_.backupEdition ? u"Backing up " : u"Archiving ";
   view_.setProgressText(std::u16string(verb) + shortenPath(path, verb, view_));
@@ -130,6 +164,7 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
   };
   const StoreOutcome outcome = archive_.storeFile(std::move(record), input.get(), hooks);
   if (input) input->close();
+  if (outcome == StoreOutcome::ReadFailed) skip(path, unreadable(input ? input->lastError() : ""));
 
   switch (outcome) {
     case StoreOutcome::Stored:
@@ -164,8 +199,16 @@ bool EntryWriter::addFolder(const std::u16string& folder, const std::u16string& 
                             const std::string& tag, const std::string& programName, bool recurse) {
   FolderPathGuard guard;
   VisitedFolders visited;
-  return walk(folder, masks, exclusions, relativeFolder, tag, programName, recurse, guard,
-              visited);
+  unreadInWalk_.clear();
+  if (!walk(folder, masks, exclusions, relativeFolder, tag, programName, recurse, guard,
+            visited)) {
+    return false;
+  }
+  // A file that could not be read fails the walk, but only at its end: the
+  // files after it are stored, and each one passed over has its line.
+  if (unreadInWalk_.empty()) return true;
+  errorText_ = unreadInWalk_;
+  return false;
 }
 
 bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks,
@@ -177,8 +220,15 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
 
   FileInfo self;
   currentMachine().fileInfo(removeBackslash(folder), self);
+  if (deviceTrees_.contains(self)) {
+    skip(removeBackslash(folder), kDeviceTree);
+    return true;
+  }
   FolderPathGuard::Scope scope(guard, self.id);
-  if (!scope.entered()) return true;  // a link back to a folder on the path
+  if (!scope.entered()) {
+    skip(removeBackslash(folder), kLinkToAncestor);
+    return true;
+  }
   // Reached before by another road: its files are stored already.
   if (!(self.id == FileId{}) && !visited.insert({self.id.volume, self.id.index}).second) {
     return true;
@@ -188,6 +238,10 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
   if (!currentMachine().listFolder(folder, entries)) return true;
 
   const std::u16string base = addBackslash(folder);
+  for (const BrokenLink& link : currentMachine().brokenLinks(folder)) {
+    if (!exclusions.empty() && matchesMaskList(exclusions, link.name)) continue;
+    if (matchesMaskList(masks, link.name)) skip(base + link.name, link.loop ? kLinkLoop : kDanglingLink);
+  }
   for (const FolderEntry& entry : entries) {
     if (!exclusions.empty() && matchesMaskList(exclusions, entry.name)) continue;
     const std::u16string full = base + entry.name;
@@ -201,7 +255,20 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
       continue;
     }
     if (!matchesMaskList(masks, entry.name)) continue;
-    if (!addFile(full, relativeFolder, tag, programName)) return false;
+    if (isDeviceName(full)) {
+      skip(full, kDeviceName);
+      continue;
+    }
+    const size_t skippedBefore = skipped_.size();
+    if (!addFile(full, relativeFolder, tag, programName)) {
+      if (view_.cancelled() || destinationFailed_) return false;
+      if (skipped_.size() == skippedBefore) {
+        skip(full, kGone);  // listed a moment ago
+      } else if (unreadInWalk_.empty()) {
+        unreadInWalk_ = errorText_;
+      }
+      continue;
+    }
     if (tag == "aim" && wideLower(entry.name) == u"settings.xml" &&
         !storeAimLogs(full, programName, guard)) {
       return false;

@@ -17,6 +17,7 @@
 #include "archive/chunk_writer.h"
 #include "archive/entries.h"
 #include "core/folder_path_guard.h"
+#include "core/host_system_trees.h"
 #include "core/machine.h"
 #include "core/progress_view.h"
 
@@ -76,6 +77,10 @@ class EntryWriter final : public Entries {
   // The destination refused data: the body is unusable, every later add
   // fails and the run must not go on.
   bool destinationFailed() const { return destinationFailed_; }
+  // Every file the run passed over, one "<path>: <reason>" line each, in
+  // order: unreadable files, pipes, sockets and devices, links to nothing
+  // or in a circle, the host's device trees. Each is in the log too.
+  const std::vector<std::u16string>& skipped() const { return skipped_; }
   // Writes the files whose chunks are still being compressed (logging them
   // as stored); call it once the collection has ended, however it ended.
   // False, as after a failed add, when the destination refused data.
@@ -99,6 +104,7 @@ class EntryWriter final : public Entries {
   bool storeAimLogs(const std::u16string& settingsFile, const std::string& programName,
                     FolderPathGuard& guard);
   void fail(std::u16string text);
+  void skip(std::u16string_view path, std::u16string_view reason);
   void destinationRefused();
 
   ArchiveWriter& archive_;
@@ -108,6 +114,9 @@ class EntryWriter final : public Entries {
   std::vector<Protected> protected_;
   std::u16string errorText_;
   bool destinationFailed_ = false;
+  std::vector<std::u16string> skipped_;
+  std::u16string unreadInWalk_;  // the reason of the first unreadable file of a walk
+  HostSystemTrees deviceTrees_{HostSystemTrees::Kind::Devices};
 };
 
 }  // namespace zq

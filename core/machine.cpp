@@ -161,6 +161,8 @@ std::unique_ptr<FolderReader> Machine::readFolder(std::u16string_view path, std:
   return std::make_unique<ListedFolderReader>(std::move(entries));
 }
 
+std::vector<BrokenLink> Machine::brokenLinks(std::u16string_view) { return {}; }
+
 void setMachineError(std::string* error, std::u16string_view what, int code) {
   if (error) *error = wideToUtf8(what) + ": " + hostErrorText(code);
 }

@@ -101,6 +101,10 @@ struct FileId {
 // Times are Windows FILETIME values: 100-nanosecond units since 1601-01-01 UTC.
 struct FileInfo {
   bool isFolder = false;
+  // Neither a folder nor a file of data: a pipe, socket or device. Such an
+  // entry is never opened (it could block or never end) and holds nothing
+  // to keep.
+  bool isSpecial = false;
   uint64_t size = 0;
   uint32_t attributes = 0;
   uint64_t creationTime = 0;
@@ -112,6 +116,12 @@ struct FileInfo {
 struct FolderEntry {
   std::u16string name;  // as stored on disk; never "." or ".."
   FileInfo info;        // of the entry itself (links are followed)
+};
+
+// A link in a folder that cannot be followed.
+struct BrokenLink {
+  std::u16string name;
+  bool loop = false;  // a circle of links; otherwise it points at nothing
 };
 
 enum class OpenMode {
@@ -246,6 +256,10 @@ class Machine {
   // the whole folder at the first call.
   virtual std::unique_ptr<FolderReader> readFolder(std::u16string_view path,
                                                    std::string* error = nullptr);
+  // The links of a folder that listFolder leaves out because they cannot be
+  // followed: links to nothing and circles of links. Empty when there are
+  // none or the folder cannot be read; this default knows of none.
+  virtual std::vector<BrokenLink> brokenLinks(std::u16string_view folder);
   // Creates one folder (the parent must exist). True when a folder of that
   // name exists afterwards, also when it was there before.
   virtual bool createFolder(std::u16string_view path, std::string* error = nullptr) = 0;

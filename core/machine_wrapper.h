@@ -66,6 +66,9 @@ class MachineWrapper : public Machine {
                                            std::string* error = nullptr) override {
     return target_.readFolder(path, error);
   }
+  std::vector<BrokenLink> brokenLinks(std::u16string_view folder) override {
+    return target_.brokenLinks(folder);
+  }
   bool createFolder(std::u16string_view path, std::string* error = nullptr) override {
     return target_.createFolder(path, error);
   }

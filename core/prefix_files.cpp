@@ -71,7 +71,8 @@ bool infoFromStatx(const struct statx& sx, const std::string& path, FileInfo& ou
   bool isFolder = S_ISDIR(sx.stx_mode);
   out = FileInfo{};
   out.isFolder = isFolder;
-  out.size = isFolder ? 0 : sx.stx_size;
+  out.isSpecial = !isFolder && !S_ISREG(sx.stx_mode);
+  out.size = isFolder || out.isSpecial ? 0 : sx.stx_size;
   out.writeTime = fileTimeFromUnix(sx.stx_mtime.tv_sec, sx.stx_mtime.tv_nsec);
   out.accessTime = fileTimeFromUnix(sx.stx_atime.tv_sec, sx.stx_atime.tv_nsec);
   // Without a birth time the earlier of modification and change stands in.
@@ -343,6 +344,27 @@ std::unique_ptr<FolderReader> readHostFolder(const std::string& path, int& error
     return nullptr;
   }
   return std::make_unique<HostFolderReader>(dir, path == "/" ? "/" : path + "/");
+}
+
+std::vector<BrokenLink> brokenHostLinks(const std::string& path) {
+  std::vector<BrokenLink> out;
+  DIR* dir = opendir(path.c_str());
+  if (!dir) return out;
+  const std::string prefix = path == "/" ? "/" : path + "/";
+  while (struct dirent* entry = readdir(dir)) {
+    // Only a link can fail to be followed; the type saves a look at the rest.
+    if (entry->d_type != DT_LNK && entry->d_type != DT_UNKNOWN) continue;
+    const std::string full = prefix + entry->d_name;
+    struct stat st;
+    if (stat(full.c_str(), &st) == 0) continue;
+    const bool loop = errno == ELOOP;
+    if (!loop && (lstat(full.c_str(), &st) != 0 || !S_ISLNK(st.st_mode))) continue;  // gone
+    out.push_back({utf8ToWide(entry->d_name), loop});
+  }
+  closedir(dir);
+  std::sort(out.begin(), out.end(),
+            [](const BrokenLink& a, const BrokenLink& b) { return a.name < b.name; });
+  return out;
 }
 
 bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out, int& error) {

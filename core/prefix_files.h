@@ -33,6 +33,8 @@ bool hostFileInfo(const std::string& path, FileInfo& out, int* error = nullptr);
 // Entries sorted by name (upper-cased, then as stored); entries that cannot
 // be read (a dangling link) are left out.
 bool listHostFolder(const std::string& path, std::vector<FolderEntry>& out, int& error);
+// The links of a folder that cannot be followed (to nothing, or in a circle).
+std::vector<BrokenLink> brokenHostLinks(const std::string& path);
 // The same entries one at a time, unsorted; null when the folder cannot be read.
 std::unique_ptr<FolderReader> readHostFolder(const std::string& path, int& error);
 

@@ -189,6 +189,11 @@ bool PrefixMachine::listFolder(std::u16string_view path, std::vector<FolderEntry
   });
 }
 
+std::vector<BrokenLink> PrefixMachine::brokenLinks(std::u16string_view folder) {
+  const std::string host = hostPath(folder);
+  return host.empty() ? std::vector<BrokenLink>{} : brokenHostLinks(host);
+}
+
 std::unique_ptr<FolderReader> PrefixMachine::readFolder(std::u16string_view path,
                                                         std::string* error) {
   std::unique_ptr<FolderReader> reader;

@@ -65,6 +65,7 @@ class PrefixMachine final : public Machine {
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error = nullptr) override;
   bool fileInfo(std::u16string_view path, FileInfo& out, std::string* error = nullptr) override;
+  std::vector<BrokenLink> brokenLinks(std::u16string_view folder) override;
   bool listFolder(std::u16string_view path, std::vector<FolderEntry>& out,
                   std::string* error = nullptr) override;
   std::unique_ptr<FolderReader> readFolder(std::u16string_view path,

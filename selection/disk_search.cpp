@@ -152,9 +152,11 @@ bool DiskSearch::walk(const std::u16string& folder, SearchNode& parent) {
   for (FolderEntry& entry : entries) {
     if (cancelled()) break;
     if (entry.info.attributes & (kAttrSystem | kAttrVolumeLabel)) continue;
+    if (entry.info.isSpecial) continue;
     if (entry.info.isFolder) {
       std::u16string sub = folder + entry.name;
       if (!windowsFolder_.empty() && comparablePath(sub) == windowsFolder_) continue;
+      if (systemTrees_.contains(entry.info)) continue;
       if (!firstVisit(entry.info.id)) continue;
       SearchNode& node = tree_.addChild(parent, std::move(entry.name), folder);
       sub += u'\\';

@@ -1,8 +1,10 @@
 // The disk search: walks the computer's fixed drives C: to Z: for files whose
 // names match the ticked patterns and fills the result tree with the drives,
 // folders and files that hold matches (empty branches are removed as soon as
-// their walk returns). Entries with the system or volume-label attribute and
-// the Windows folder are skipped; hidden ones are searched like others.
+// their walk returns). Entries with the system or volume-label attribute,
+// pipes, sockets and devices, the Windows folder and, where a drive leads to
+// them (Z: is the host's root), the host's own system trees (/proc, /usr,
+// /etc, ...) are skipped; hidden ones are searched like others.
 //
 // A folder reached a second time (through a link, a loop of links, or a
 // drive whose folder lies inside another drive, as a Wine prefix's C: lies
@@ -18,6 +20,7 @@
 #include <unordered_set>
 #include <vector>
 
+#include "core/host_system_trees.h"
 #include "core/machine.h"
 #include "core/progress_view.h"
 #include "selection/result_tree.h"
@@ -86,6 +89,7 @@ class DiskSearch {
   int lineWidth_;
   std::u16string windowsFolder_;  // lower case, no trailing "\"; empty: none skipped
   std::unordered_set<FileId, IdHash> visited_;
+  HostSystemTrees systemTrees_{HostSystemTrees::Kind::System};
 };
 
 // What the unattended run says when it cannot search again.

@@ -12,14 +12,9 @@
 #include <unordered_map>
 #include <vector>
 
-namespace zq {
+#include "core/plain_names.h"
 
-// True for one plain name a file or folder can have: not empty, not "." or
-// "..", no "\", "/", ":", wildcard or quoting characters, no control
-// characters (C0, DEL or C1), no trailing dot or space, not a device name
-// ("CON", "NUL", "COM1", "LPT3.txt", ...). Otherwise false with the reason
-// in *why.
-bool isPlainName(std::u16string_view name, std::string* why = nullptr);
+namespace zq {
 
 // The components of a record's relative folder, split at "\" (and "/"),
 // empty components dropped ("\taxes" and "C\Data\" are both fine). False

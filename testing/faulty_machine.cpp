@@ -131,6 +131,12 @@ bool FaultyMachine::listFolder(std::u16string_view path, std::vector<FolderEntry
          MachineWrapper::listFolder(path, out, error);
 }
 
+std::vector<BrokenLink> FaultyMachine::brokenLinks(std::u16string_view folder) {
+  // A folder that cannot be listed shows no links either.
+  if (find(MachineCall::ListFolder, folder)) return {};
+  return MachineWrapper::brokenLinks(folder);
+}
+
 std::unique_ptr<FolderReader> FaultyMachine::readFolder(std::u16string_view path,
                                                         std::string* error) {
   if (strikes(MachineCall::ListFolder, path, error)) return nullptr;

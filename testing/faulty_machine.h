@@ -18,7 +18,7 @@ enum class MachineCall {
   Read,            // File::read, once `afterBytes` of the file have been read
   Write,           // File::write, once `afterBytes` have been written (shared: a disk)
   FileInfo,
-  ListFolder,      // listFolder and readFolder
+  ListFolder,      // listFolder, readFolder and brokenLinks
   CreateFolder,
   RemoveFolder,
   DeleteFile,
@@ -57,6 +57,7 @@ class FaultyMachine : public MachineWrapper {
                   std::string* error = nullptr) override;
   std::unique_ptr<FolderReader> readFolder(std::u16string_view path,
                                            std::string* error = nullptr) override;
+  std::vector<BrokenLink> brokenLinks(std::u16string_view folder) override;
   bool createFolder(std::u16string_view path, std::string* error = nullptr) override;
   bool removeFolder(std::u16string_view path, std::string* error = nullptr) override;
   bool deleteFile(std::u16string_view path, std::string* error = nullptr) override;

@@ -14,6 +14,7 @@
 #include "core/machine.h"
 #include "core/machine_choice.h"
 #include "core/paths.h"
+#include "core/printable_text.h"
 #include "core/text.h"
 #include "core/typed_path.h"
 #include "delivery/ftp_upload.h"
@@ -265,6 +266,11 @@ bool openInstalledSetup(std::string_view machineOption, MachineChoice& choice,
   return true;
 }
 
+int exitStatus(const AutoRunOutcome& outcome) {
+  if (!outcome.succeeded()) return kExitFailed;
+  return outcome.result.skipped.empty() ? kExitWhole : kExitPartial;
+}
+
 int automatedMain(std::string_view machineOption) {
   MachineChoice choice;
   AutoRunSetup setup;
@@ -274,6 +280,9 @@ int automatedMain(std::string_view machineOption) {
   ConsoleView view;
   const AutoRunOutcome outcome = runAutomated(setup, view);
   view.endLine();
+  for (const std::u16string& line : outcome.result.skipped) {
+    std::printf("Skipped: %s\n", printableText(line).c_str());
+  }
   if (!outcome.problem.empty()) {
     std::fprintf(stderr, "zarvoquilloprime: %s\n", outcome.problem.c_str());
   }
@@ -282,7 +291,7 @@ int automatedMain(std::string_view machineOption) {
     std::printf("Log: %s\n",
                 log.empty() ? wideToUtf8(outcome.result.logPath).c_str() : log.c_str());
   }
-  return outcome.succeeded() ? 0 : 1;
+  return exitStatus(outcome);
 }
 
 }  // namespace zq

@@ -85,6 +85,12 @@ struct AutoRunOutcome {
   bool succeeded() const { return ran && result.succeeded; }
 };
 
+// The exit statuses of an unattended run, as schedulers and scripts read them.
+inline constexpr int kExitWhole = 0;    // the archive was written with every file
+inline constexpr int kExitFailed = 1;   // no archive was written
+inline constexpr int kExitPartial = 3;  // the archive was written, but files were skipped
+int exitStatus(const AutoRunOutcome& outcome);
+
 // What a run needs besides the settings, beyond the choices of the user.
 struct RunHooks {
   bool automatedRun = false;

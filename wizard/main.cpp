@@ -17,7 +17,9 @@ namespace {
 constexpr char kUsage[] =
     "usage: zarvoquilloprime [-auto] [--machine DIR] [--show-machine]\n"
     "  -auto           back up unattended with the saved settings (letter case ignored);\n"
-    "                  exit status 0 when the archive was written, 1 when not\n"
+    "                  exit status 0 when the archive was written with every file,\n"
+    "                  3 when it was written but files were skipped (the log lists\n"
+    "                  them), 1 when no archive was written\n"
     "  --machine DIR   the Windows computer to work on: a Wine-style prefix folder\n"
     "                  (default: $WINEPREFIX, else ~/.wine)\n"
     "  --show-machine  print what the programs see on that computer and exit\n";

@@ -39,7 +39,7 @@ int windowMain(std::string_view machineOption, bool automatedStart) {
   currentEventLoop().post([&form] { form.formActivate(); });
   Fl::run();
   if (!automatedStart) return 0;
-  return form.lastRun().succeeded() ? 0 : 1;
+  return exitStatus(form.lastRun());
 }
 
 }  // namespace zq

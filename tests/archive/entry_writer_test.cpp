@@ -4,14 +4,17 @@
 
 #include <cerrno>
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 #include <unistd.h>
 
 #include <filesystem>
+#include <functional>
 #include <random>
 
 #include "archive/run_log.h"
 #include "backup_test_support.h"
 #include "core/machine_wrapper.h"
+#include "testing/faulty_machine.h"
 #include "testing/recording_view.h"
 
 namespace zq {
@@ -354,6 +357,77 @@ TEST_F(EntryWriterTest, FoldersReachedByManyRoadsAreWalkedOnce) {
   std::sort(expected.begin(), expected.end());
   EXPECT_EQ(stored, expected);
   EXPECT_EQ(counting.listed, kLevels + 1);
+}
+
+// What holds no data of its own, or cannot be read, is passed over with one
+// line each, in the log and in skipped(); never stored as an empty file.
+// The walk goes on past every one of them, an unreadable file included.
+TEST_F(EntryWriterTest, PassesOverWhatHoldsNoDataWithOneLineEach) {
+  const std::u16string folder = kDocs + u"Picked\\";
+  put(folder + u"a.txt", "a");
+  put(folder + u"sub\\z.txt", "z");
+  put(folder + u"what?.txt", "?");  // fine here, refused by a Windows restore
+  const std::string at = host(folder);
+  struct Odd {
+    const char* name;
+    std::function<int(const std::string&)> make;
+    std::u16string reason;  // empty: no line (a file of data)
+  };
+  const std::vector<Odd> odd = {
+      {"pipe", [](const std::string& p) { return ::mkfifo(p.c_str(), 0644); },
+       u"not a file of data (a pipe, socket or device)"},
+      {"nowhere.txt", [](const std::string& p) { return ::symlink("no/such/file", p.c_str()); },
+       u"a link to nothing"},
+      {"loop.txt", [](const std::string& p) { return ::symlink(p.c_str(), p.c_str()); },
+       u"a circle of links"},
+      {"up", [](const std::string& p) { return ::symlink(".", p.c_str()); },
+       u"a link back to a folder it lies in"},
+      {"proc", [](const std::string& p) { return ::symlink("/proc", p.c_str()); },
+       u"a folder of the running system (/proc, /sys or /dev)"},
+      {"sys", [](const std::string& p) { return ::symlink("/sys", p.c_str()); },
+       u"a folder of the running system (/proc, /sys or /dev)"},
+      {"dev", [](const std::string& p) { return ::symlink("/dev", p.c_str()); },
+       u"a folder of the running system (/proc, /sys or /dev)"},
+      {"fd", [](const std::string& p) { return ::symlink("/dev/fd", p.c_str()); },
+       u"a folder of the running system (/proc, /sys or /dev)"},
+      {"locked.pst", [](const std::string& p) { return testing::writeHost(p, "mail"), 0; },
+       u"cannot be read (access denied)"},
+  };
+  std::vector<std::u16string> expected;
+  for (const Odd& o : odd) {
+    ASSERT_EQ(o.make(at + "/" + o.name), 0) << o.name;
+    expected.push_back(folder + utf8ToWide(o.name) + u": " + o.reason);
+  }
+  // Mode 000 is no obstacle for root: the lock is staged on the machine.
+  testing::FaultyMachine faulty(*machine_, {testing::unreadable(folder + u"locked.pst")});
+  ScopedMachine scope(faulty);
+
+  Session s;
+  const std::u16string logPath = u"C:\\log.html";
+  ASSERT_TRUE(s.log.startAt(logPath, u"Test", LocalDateTime{}));
+  // The unreadable file fails the walk, but only once every other file is in.
+  EXPECT_FALSE(s.entries.addFolder(folder, u"*", u"", u"", "normal", "Manual", true));
+  EXPECT_NE(s.entries.errorText().find(u"Access denied to:\n" + folder + u"locked.pst"),
+            std::u16string::npos);
+  s.log.end();
+  std::vector<std::u16string> skipped = s.entries.skipped();
+  std::sort(skipped.begin(), skipped.end());
+  std::sort(expected.begin(), expected.end());
+  EXPECT_EQ(skipped, expected);
+
+  std::vector<std::u16string> stored;
+  for (const auto& file : s.finish().files) stored.push_back(file.record.filename);
+  std::sort(stored.begin(), stored.end());
+  EXPECT_EQ(stored, (std::vector<std::u16string>{u"a.txt", u"what?.txt", u"z.txt"}));
+  const std::string log = testing::readHost(host(logPath));
+  for (const auto& line : expected) {
+    EXPECT_NE(log.find(wideToUtf8(u"[Skipped] " + line) + "<br>"), std::string::npos)
+        << wideToUtf8(line) << log;
+  }
+  EXPECT_NE(log.find("[Name Windows cannot hold] " + wideToUtf8(folder) +
+                     "what?.txt: the name \"what?.txt\" holds a character no name may hold<br>"),
+            std::string::npos)
+      << log;
 }
 
 TEST_F(EntryWriterTest, MessengerSettingsBringTheirLogFolder) {

@@ -4,9 +4,11 @@
 #include "selection/disk_search.h"
 
 #include <gtest/gtest.h>
+#include <sys/stat.h>
 
 #include <algorithm>
 #include <filesystem>
+#include <fstream>
 
 #include "core/files.h"
 #include "core/machine_wrapper.h"
@@ -105,6 +107,28 @@ TEST_F(DiskSearchTest, WalksFixedDrivesCToZOnceEachAndSkipsWhatItShould) {
   const auto shown = view.texts(RecordingView::Kind::ProgressText);
   EXPECT_NE(std::find(shown.begin(), shown.end(), u"C:\\Windows.old\\"), shown.end());
   EXPECT_EQ(std::find(shown.begin(), shown.end(), u"C:\\Sys\\"), shown.end());
+}
+
+// Whatever road leads into the host's system trees (a link here, Z: on a
+// real prefix), the search does not walk them: a search for the person's
+// files finds theirs, not the system's headers, icons and settings. Pipes
+// are no files to find either.
+TEST(DiskSearch, SkipsTheHostsSystemTreesAndPipes) {
+  SampleComputer pc;  // its Z: is the host's root, as on a real prefix
+  ASSERT_TRUE(pc.ok());
+  const std::string linked = pc.prefix() + "/drive_c/Linked";
+  fs::create_directories(linked + "/mine");
+  std::ofstream(linked + "/mine/x.doc") << "mine";
+  for (const char* tree : {"/usr", "/etc", "/proc", "/sys", "/var", "/tmp", "/dev"}) {
+    fs::create_directory_symlink(tree, linked + tree);
+  }
+  ASSERT_EQ(::mkfifo((linked + "/pipe.doc").c_str(), 0644), 0);
+  ResultTree tree;
+  RecordingView view;
+  DiskSearch search(tree, u"*.doc;*.h;*.conf;*.png;*.txt", view);
+  SearchNode& node = tree.addChild(tree.root(), u"C:\\Linked", u"C:\\");
+  ASSERT_TRUE(search.searchFolder(u"C:\\Linked", node));
+  EXPECT_EQ(foundFiles(tree), (std::vector<std::u16string>{u"C:\\Linked\\mine\\x.doc"}));
 }
 
 TEST_F(DiskSearchTest, CancelStopsBetweenEntries) {

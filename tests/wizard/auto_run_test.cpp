@@ -5,6 +5,7 @@
 
 #include <gtest/gtest.h>
 #include <sys/stat.h>
+#include <unistd.h>
 
 #include <filesystem>
 
@@ -393,6 +394,40 @@ TEST_F(AutoRunTest, ProgramRunsUnattended) {
                             "\nUnable to find your Outlook PST files!\n"),
             std::string::npos)
       << failed.out;
+}
+
+// A run that wrote its archive but passed files over is a partial backup:
+// the program says which and why, counts them, and exits with 3 so that a
+// scheduler or a script can tell it from a whole one.
+TEST_F(AutoRunTest, ProgramThatSkippedFilesExitsWithThree) {
+  const Edition edition = builtEdition();
+  Settings saved = documentsToBackups();
+  saved.dateStamp = false;
+  saved.encrypt = false;
+  ASSERT_TRUE(saveSettings(saved, edition));
+  const std::string docs = host(u"C:\\users\\alice\\Documents");
+  ASSERT_EQ(::mkfifo((docs + "/pipe").c_str(), 0644), 0);
+  ASSERT_EQ(::symlink("gone.txt", (docs + "/old.txt").c_str()), 0);
+
+  const ProgramRun run = runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"});
+  EXPECT_EQ(run.exitCode, 3) << run.out << run.err;
+  const std::string lines[] = {
+      "C:\\users\\alice\\Documents\\pipe: not a file of data (a pipe, socket or device)",
+      "C:\\users\\alice\\Documents\\old.txt: a link to nothing"};
+  const std::string log =
+      readHost(host(u"C:\\users\\alice\\AppData\\Roaming\\Quillo Transfer Prime\\lastlog.html"));
+  for (const std::string& line : lines) {
+    EXPECT_NE(run.out.find("Skipped: " + line + "\n"), std::string::npos) << run.out;
+    EXPECT_NE(log.find("[Skipped] " + line + "<br>"), std::string::npos) << log;
+  }
+  EXPECT_NE(run.out.find(edition == Edition::Backup
+                             ? "2 files could not be backed up and were skipped"
+                             : "2 files could not be archived and were skipped"),
+            std::string::npos)
+      << run.out;
+  const ReadBack back = readArchive(host(u"C:\\Backups\\Home.exe"));
+  ASSERT_TRUE(back.ok) << back.why;
+  for (const auto& file : back.files) EXPECT_NE(file.record.filename, u"pipe");
 }
 
 // One run per destination: while a run holds the temporary archive, a
