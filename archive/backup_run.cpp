@@ -1,5 +1,6 @@
 #include "archive/backup_run.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "archive/byte_io.h"
 #include "archive/chunk_pipeline.h"
 #include "archive/chunk_writer.h"
+#include "archive/scratch_file.h"
 #include "archive/shadow_copy_steps.h"
 #include "core/blowfish.h"
 #include "core/files.h"
@@ -143,6 +145,23 @@ bool endsInTrailer(std::u16string_view path) {
   return decodeTrailer(bytes, trailer, nullptr);
 }
 
+// The records of every stored file wait for the end of the body on disk
+// beside `hostPath` rather than in memory, so a backup of a million files
+// needs no more memory than one of a thousand. Where no scratch file can be
+// made (a machine without host files) they wait in memory.
+void keepRecordsOnDisk(ArchiveWriter& writer, const std::string& hostPath) {
+  if (hostPath.empty()) return;
+  if (std::unique_ptr<ScratchFile> file = ScratchFile::createBeside(hostPath, nullptr)) {
+    writer.keepRecordsIn(std::move(file));
+  }
+}
+
+// The host's folder for temporary files, for what an upload keeps aside.
+std::string hostTemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
 class Run {
  public:
   Run(const BackupJob& job, ProgressView& view) : job_(job), view_(view) {
@@ -206,6 +225,7 @@ class Run {
 
     FileSink sink(*archive_);
     ArchiveWriter writer(sink, stubSize, job_.encrypt, keyText(), threads());
+    keepRecordsOnDisk(writer, currentMachine().hostPath(temp_));
     std::string why;
     const bool ended = writeBody(writer, std::move(translator), &why);
     if (!ended && why.empty()) return false;  // a collection that failed or was cancelled
@@ -222,7 +242,7 @@ class Run {
                                   : "the archive could not be closed";
       return false;
     }
-    result_.recordCount = static_cast<int64_t>(writer.records().size());
+    result_.recordCount = static_cast<int64_t>(writer.recordCount());
 
     const bool split = writer.bodyLength() >= job_.companionThreshold;
     const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
@@ -319,6 +339,7 @@ class Run {
       return false;
     }
     ArchiveWriter writer(upload.sink(), stubSize, job_.encrypt, keyText(), threads());
+    keepRecordsOnDisk(writer, hostTemporaryFolder() + "/zarvoquilloprime");
     std::string why;
     if (!writeBody(writer, std::move(translator), &why)) {
       if (!why.empty()) {
@@ -327,7 +348,7 @@ class Run {
       }
       return false;
     }
-    result_.recordCount = static_cast<int64_t>(writer.records().size());
+    result_.recordCount = static_cast<int64_t>(writer.recordCount());
     const bool split = writer.bodyLength() >= job_.companionThreshold;
     if (!upload.finish(split)) {
       result_.errorText = upload.errorText();
