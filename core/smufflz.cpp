@@ -186,7 +186,9 @@ class BitWriter {
   uint32_t used_ = 0;  // below 32 between calls
 };
 
-constexpr uint16_t kNone = 0xFFFF;  // never a chain position: those stay below 65533
+// Never a chain position: those stay below 65533. Not 0xFFFF, so that
+// clearing a table is a loop of wide stores rather than a byte fill.
+constexpr uint16_t kNone = 0xFFFE;
 
 }  // namespace
 
@@ -218,7 +220,9 @@ struct tsmufflz::State {
   struct Chain {
     std::array<uint16_t, (1u << kHashBits)> head;
     std::array<uint16_t, 65536> prev;
-    void clear() { head.fill(kNone); }
+    void clear() {
+      for (uint16_t& h : head) h = kNone;  // wide stores (see kNone)
+    }
     void insert(uint32_t hash, uint32_t pos) {
       prev[pos] = head[hash];
       head[hash] = static_cast<uint16_t>(pos);
