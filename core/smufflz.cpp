@@ -387,7 +387,8 @@ struct tsmufflz::State {
   }
 };
 
-tsmufflz::tsmufflz() : state_(std::make_unique<State>()) {}
+// The tables are filled as each block needs them: nothing to clear here.
+tsmufflz::tsmufflz() : state_(std::make_unique_for_overwrite<State>()) {}
 tsmufflz::~tsmufflz() = default;
 
 bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& size) {
