@@ -229,11 +229,17 @@ class Run {
     std::string why;
     const bool ended = writeBody(writer, std::move(translator), &why);
     if (!ended && why.empty()) return false;  // a collection that failed or was cancelled
+    // On the disk before it takes the archive's name, so that a crash
+    // after the run cannot leave an archive that is renamed but empty.
+    const bool synced = ended && archive_->sync();
+    const std::string syncError = synced ? "" : archive_->lastError();
     const bool closed = archive_->close();
     archive_.reset();
-    if (!ended || !closed) {
+    if (!ended || !synced || !closed) {
       result_.errorText = std::u16string(kWriteFailedText);
-      result_.problem = ended ? "the archive could not be closed" : why;
+      result_.problem = !ended    ? why
+                        : !synced ? "the archive could not be written to the disk: " + syncError
+                                  : "the archive could not be closed";
       return false;
     }
     result_.recordCount = static_cast<int64_t>(writer.recordCount());
@@ -394,7 +400,7 @@ class Run {
       result_.problem = "the archive was written, but the old companion " +
                         wideToUtf8(companion_) + " could not be deleted";
     }
-    return true;
+    return flushArchiveFolder();
   }
 
   // The body becomes the companion file and the archive a plain copy of the
@@ -406,7 +412,10 @@ class Run {
     result_.companionPath = companion_;
     int64_t stubSize = 0;
     std::unique_ptr<File> stubCopy = writeStub(job_.stubPath, stubTemp_, stubSize, result_.problem);
-    bool ok = stubCopy != nullptr && stubCopy->close();
+    bool ok = stubCopy != nullptr && stubCopy->sync() && stubCopy->close();
+    if (stubCopy && !ok && result_.problem.empty()) {
+      result_.problem = "cannot write " + wideToUtf8(stubTemp_) + ": " + stubCopy->lastError();
+    }
     stubCopy.reset();
     Machine& machine = currentMachine();
     bool asideMoved = false;
@@ -446,7 +455,17 @@ class Run {
                         wideToUtf8(companionAside_) + " could not be deleted";
     }
     result_.split = true;
-    return true;
+    return flushArchiveFolder();
+  }
+
+  // The renames last only once the folder is on the disk as well; until
+  // then the run is not a success.
+  bool flushArchiveFolder() {
+    std::string why;
+    if (currentMachine().flushFolder(folderOfPath(job_.archivePath), &why)) return true;
+    result_.errorText = std::u16string(kWriteFailedText);
+    result_.problem = "the archive's folder could not be written to the disk: " + why;
+    return false;
   }
 
   // The disc destination: the body (or, split, a copy of the restore
