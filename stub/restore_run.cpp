@@ -203,6 +203,12 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     return false;
   }
   if (!pass.readyFolders.contains(folder)) {
+    // A folder this run makes lasts only once its parent is on the disk.
+    for (std::u16string missing = removeBackslash(folder);
+         !missing.empty() && !folderExists(missing);
+         missing = removeBackslash(folderOfPath(missing))) {
+      if (!folderOfPath(missing).empty()) foldersToFlush_.insert(folderOfPath(missing));
+    }
     if (!makeFolders(folder)) {
       why = printableText(folder) + ": the folder cannot be created";
       return false;
@@ -232,6 +238,10 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     };
     outcome = readAhead_->restoreFile(index, sink, hooks, &reason);
   }
+  // On the disk before it replaces anything: a crash just after the rename
+  // must not leave an empty file where the person's file was. A failed
+  // sync fails the close as well.
+  if (outcome == RestoreOutcome::Restored) file->sync();
   const bool closed = file->close();
   // The reason of a failed write ("the disk is full") without the
   // temporary file's name it begins with.
@@ -287,8 +297,22 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
   machine.setTimes(target, timeOf(record.creationtime), writeTime, timeOf(record.accesstime));
   machine.setAttributes(target, record.attributes);
   if (undo_) undo_->wrote(target);
+  foldersToFlush_.insert(folder);
   ++filesRestored_;
   return true;
+}
+
+bool RestoreRun::flushFolders(std::string& why) {
+  bool ok = true;
+  for (const std::u16string& folder : foldersToFlush_) {
+    std::string error;
+    if (!currentMachine().flushFolder(folder, &error) && ok) {
+      why = error;
+      ok = false;
+    }
+  }
+  foldersToFlush_.clear();
+  return ok;
 }
 
 bool RestoreRun::makeFolders(std::u16string_view folder) {
@@ -475,6 +499,14 @@ RunOutcome runRestore(ArchiveReader& reader, const std::vector<RestoreListEntry>
     }
   }
 
+  // The renames of the run last only once their folders are on the disk;
+  // until then the run is no success.
+  std::string flushError;
+  if (!run.flushFolders(flushError)) {
+    allRestored = false;
+    lastFailure =
+        std::u16string(stubtext::kNotOnDisk) + maskControlCharacters(utf8ToWide(flushError));
+  }
   outcome.restored = allRestored && !outcome.programs.empty();
   outcome.title =
       std::u16string(outcome.restored ? stubtext::kRestoredTitle : stubtext::kFailedTitle);
