@@ -43,7 +43,7 @@ bool deleteHostFile(const std::string& path, int& error);
 // move across devices by copy and delete; folders do not.
 bool moveHostFile(const std::string& from, const std::string& to, int& error);
 
-// Flushes the folder's entries to the disk (fsync of the folder).
+// Flushes the file system holding the folder to the disk (syncfs).
 bool flushHostFolder(const std::string& path, int& error);
 
 // Read-only lives in the file's mode (owner write bit); the other bits are
