@@ -24,14 +24,10 @@ ReadAhead::~ReadAhead() {
 
 void ReadAhead::plan(std::vector<size_t> records) {
   // A record that does not exist is left to the reader, which says so.
-  std::erase_if(records, [&](size_t index) { return index >= reader_.records().size(); });
-  std::vector<tfilerecord> copies;
-  copies.reserve(records.size());
-  for (size_t index : records) copies.push_back(reader_.records()[index]);
+  std::erase_if(records, [&](size_t index) { return index >= reader_.recordCount(); });
   {
     std::lock_guard<std::mutex> hold(mutex_);
     plan_ = std::move(records);
-    planned_ = std::move(copies);
     served_ = 0;
     decoding_ = 0;
     ++generation_;
@@ -61,12 +57,21 @@ void ReadAhead::work() {
     if (stop_) return;
     const uint64_t generation = generation_;
     const size_t index = plan_[decoding_];
-    const tfilerecord record = planned_[decoding_];
+    lock.unlock();
+    tfilerecord record;
+    std::string unreadable;
+    const bool read = reader_.readRecord(index, record, &unreadable);
+    lock.lock();
     ChunkCursor cursor;
     for (bool more = true; more;) {
       lock.unlock();
       Step step;
-      step.kind = reader_.nextChunk(record, index, cursor, buffers, step.chunk, &step.why);
+      if (read) {
+        step.kind = reader_.nextChunk(record, index, cursor, buffers, step.chunk, &step.why);
+      } else {
+        step.kind = ChunkStep::Failed;
+        step.why = unreadable;
+      }
       more = step.kind == ChunkStep::Chunk && !step.chunk.last;
       if (step.kind == ChunkStep::Chunk) {
         step.bytes.assign(step.chunk.data, step.chunk.data + step.chunk.length);
@@ -88,7 +93,14 @@ void ReadAhead::work() {
 
 RestoreOutcome ReadAhead::restoreFile(size_t index, ByteSink& sink, const RestoreHooks& hooks,
                                       std::string* why) {
-  int64_t filesize = 0;
+  tfilerecord record;
+  if (!reader_.readRecord(index, record, why)) return RestoreOutcome::Failed;
+  return restoreFile(record, index, sink, hooks, why);
+}
+
+RestoreOutcome ReadAhead::restoreFile(const tfilerecord& record, size_t index, ByteSink& sink,
+                                      const RestoreHooks& hooks, std::string* why) {
+  const int64_t filesize = record.filesize;
   bool planned = false;
   {
     std::lock_guard<std::mutex> hold(mutex_);
@@ -105,10 +117,9 @@ RestoreOutcome ReadAhead::restoreFile(size_t index, ByteSink& sink, const Restor
       steps_.clear();
       waitingBytes_ = 0;
     }
-    if (planned) filesize = planned_[entry].filesize;
   }
   changed_.notify_all();
-  if (!planned) return reader_.restoreFile(index, sink, hooks, why);
+  if (!planned) return reader_.restoreFile(record, index, sink, hooks, why);
 
   Step current;
   bool finished = false;  // every step of the record was taken

@@ -45,6 +45,9 @@ class ReadAhead {
   // is the next planned record.
   RestoreOutcome restoreFile(size_t index, ByteSink& sink, const RestoreHooks& hooks = {},
                              std::string* why = nullptr);
+  // The same for record `index` as the caller has read it already.
+  RestoreOutcome restoreFile(const tfilerecord& record, size_t index, ByteSink& sink,
+                             const RestoreHooks& hooks = {}, std::string* why = nullptr);
 
   // At most this many decoded bytes wait for the calling thread.
   static constexpr size_t kMaxWaitingBytes = 8u << 20;
@@ -67,8 +70,7 @@ class ReadAhead {
   ArchiveReader& reader_;
   std::mutex mutex_;
   std::condition_variable changed_;
-  std::vector<size_t> plan_;
-  std::vector<tfilerecord> planned_;  // the records of plan_, copied for the worker
+  std::vector<size_t> plan_;  // the worker reads each record when it comes to it
   size_t served_ = 0;                 // the plan entry the calling thread takes next
   size_t decoding_ = 0;               // the plan entry the worker decodes
   uint64_t generation_ = 0;           // a new plan, or one left: the worker starts again

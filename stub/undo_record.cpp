@@ -102,7 +102,7 @@ bool UndoRecord::note(const UndoStep& step, std::string& why) {
 bool UndoRecord::keep(const std::u16string& path, std::string& why) {
   const std::u16string key = comparablePath(path);
   FileInfo info;
-  if (written_.count(key) != 0 || !currentMachine().fileInfo(path, info)) return true;
+  if (written_.contains(key) || !currentMachine().fileInfo(path, info)) return true;
   if (!start(why)) return false;
   const std::u16string number = utf8ToWide(std::to_string(++keptCount_));
   const std::u16string copy =
