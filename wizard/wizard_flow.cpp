@@ -61,7 +61,7 @@ EditionTexts backupTexts() {
 EditionTexts transferTexts() {
   EditionTexts t;
   t.title = applicationTitle(Edition::Transfer);
-  t.formCaption = std::u16string(t.title) + u" 3.2";
+  t.formCaption = u"Quillo Transfer Prime 3.2";  // the title and the version
   t.welcomeTitle = u"Welcome to " + std::u16string(t.title) + u"!";
   t.welcomeInfo = std::u16string(kTransferWelcome) + u"This wizard will guide you through.";
   t.destinationPageCaption = u"Transfer Destination";
