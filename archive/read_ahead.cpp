@@ -73,11 +73,21 @@ void ReadAhead::work() {
         step.why = unreadable;
       }
       more = step.kind == ChunkStep::Chunk && !step.chunk.last;
+      // The chunk's bytes stay in the buffer they were decoded into, which
+      // goes with the step; a spare one takes its place.
+      std::vector<uint8_t>* emptied = nullptr;
       if (step.kind == ChunkStep::Chunk) {
-        step.bytes.assign(step.chunk.data, step.chunk.data + step.chunk.length);
-        step.chunk.data = step.bytes.data();
+        if (step.chunk.data == buffers.decoded.data()) emptied = &buffers.decoded;
+        if (step.chunk.data == buffers.payload.data()) emptied = &buffers.payload;
+        if (emptied != nullptr) {
+          step.bytes = std::move(*emptied);
+        } else {
+          step.bytes.assign(step.chunk.data, step.chunk.data + step.chunk.length);
+          step.chunk.data = step.bytes.data();
+        }
       }
       lock.lock();
+      if (emptied != nullptr) *emptied = spareBuffer();
       changed_.wait(lock, [&] {
         return stop_ || generation_ != generation || waitingBytes_ < kMaxWaitingBytes;
       });
@@ -102,6 +112,7 @@ RestoreOutcome ReadAhead::restoreFile(const tfilerecord& record, size_t index, B
                                       const RestoreHooks& hooks, std::string* why) {
   const int64_t filesize = record.filesize;
   bool planned = false;
+  bool replanned = false;
   {
     std::lock_guard<std::mutex> hold(mutex_);
     const auto found =
@@ -116,9 +127,12 @@ RestoreOutcome ReadAhead::restoreFile(const tfilerecord& record, size_t index, B
       ++generation_;
       steps_.clear();
       waitingBytes_ = 0;
+      replanned = true;
     }
   }
-  changed_.notify_all();
+  // Waking the worker costs two switches between threads: only when there
+  // is something new for it.
+  if (replanned) changed_.notify_all();
   if (!planned) return reader_.restoreFile(record, index, sink, hooks, why);
 
   Step current;
@@ -128,24 +142,43 @@ RestoreOutcome ReadAhead::restoreFile(const tfilerecord& record, size_t index, B
       [&](DecodedChunk& out, std::string* reason) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return !steps_.empty(); });
+        giveBack(std::move(current.bytes));
         current = std::move(steps_.front());
         steps_.pop_front();
+        // A worker that stopped at the limit resumes once half of it is
+        // taken, and then decodes many chunks in a row.
+        const bool resume = waitingBytes_ >= kResumeBytes &&
+                            waitingBytes_ - current.bytes.size() < kResumeBytes;
         waitingBytes_ -= current.bytes.size();
         lock.unlock();
-        changed_.notify_all();
+        if (resume) changed_.notify_all();
         out = current.chunk;
         if (current.kind != ChunkStep::Chunk || current.chunk.last) finished = true;
         if (current.kind == ChunkStep::Failed && reason != nullptr) *reason = current.why;
         return current.kind;
       },
       sink, hooks, why);
-  if (finished) {
+  {
     std::lock_guard<std::mutex> hold(mutex_);
-    ++served_;
-  } else {
-    skipRest();
+    giveBack(std::move(current.bytes));
+    if (finished) ++served_;
   }
+  if (!finished) skipRest();
   return outcome;
+}
+
+std::vector<uint8_t> ReadAhead::spareBuffer() {
+  if (spare_.empty()) return {};
+  std::vector<uint8_t> buffer = std::move(spare_.back());
+  spare_.pop_back();
+  return buffer;
+}
+
+void ReadAhead::giveBack(std::vector<uint8_t> buffer) {
+  // A few are enough: the worker takes one per chunk and the calling
+  // thread gives one back per chunk.
+  constexpr size_t kMaxSpare = 8;
+  if (buffer.capacity() > 0 && spare_.size() < kMaxSpare) spare_.push_back(std::move(buffer));
 }
 
 }  // namespace zq

@@ -51,17 +51,24 @@ class ReadAhead {
 
   // At most this many decoded bytes wait for the calling thread.
   static constexpr size_t kMaxWaitingBytes = 8u << 20;
+  // A worker held back by that limit goes on when the waiting bytes fall
+  // below this.
+  static constexpr size_t kResumeBytes = kMaxWaitingBytes / 2;
 
  private:
   // One step of a planned record, as the worker decoded it.
   struct Step {
     ChunkStep kind = ChunkStep::End;
-    std::vector<uint8_t> bytes;
-    DecodedChunk chunk;  // its data lies in bytes
+    std::vector<uint8_t> bytes;  // the buffer the chunk was decoded into
+    DecodedChunk chunk;          // its data lies in bytes
     std::string why;
   };
 
   void work();
+  // A decode buffer given back by the calling thread, or an empty one.
+  // Called with the mutex held.
+  std::vector<uint8_t> spareBuffer();
+  void giveBack(std::vector<uint8_t> buffer);
   // The calling thread left a planned record before its last step: what
   // was decoded after that point is dropped and the worker starts again at
   // the next planned record.
@@ -76,6 +83,9 @@ class ReadAhead {
   uint64_t generation_ = 0;           // a new plan, or one left: the worker starts again
   std::deque<Step> steps_;            // decoded steps of plan entries from served_ on
   size_t waitingBytes_ = 0;
+  // Buffers the calling thread is done with: the worker decodes into them
+  // again instead of asking for fresh memory (and its page faults) per chunk.
+  std::vector<std::vector<uint8_t>> spare_;
   bool stop_ = false;
   std::thread worker_;
 };

@@ -291,8 +291,12 @@ bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::
     why = shown + ": the existing file cannot be replaced";
     return false;
   }
-  machine.setTimes(target, daysToFileTime(record.creationtime), daysToFileTime(record.writetime),
-                   daysToFileTime(record.accesstime));
+  // The three times are mostly one: each conversion asks the time zone rules.
+  const uint64_t writeTime = daysToFileTime(record.writetime);
+  const auto timeOf = [&](double days) {
+    return days == record.writetime ? writeTime : daysToFileTime(days);
+  };
+  machine.setTimes(target, timeOf(record.creationtime), writeTime, timeOf(record.accesstime));
   machine.setAttributes(target, record.attributes);
   if (undo_) undo_->wrote(target);
   foldersToFlush_.insert(folder);

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <map>
+#include <memory>
 #include <string>
 #include <string_view>
 
@@ -62,6 +63,7 @@ class UndoRecord {
 
   std::u16string base_;
   std::u16string folder_;
+  std::unique_ptr<File> manifest_;  // open from start() on, each step appended
   int keptCount_ = 0;
   PathFingerprints written_;  // lower-cased paths this run wrote
   std::map<std::u16string, std::u16string> kept_;  // lower-cased path -> its kept copy
