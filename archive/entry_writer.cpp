@@ -1,12 +1,14 @@
 #include "archive/entry_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
 #include "archive/run_log.h"
 #include "core/dos_time.h"
 #include "core/files.h"
+#include "core/host_file.h"
 #include "core/masks.h"
 #include "core/paths.h"
 #include "core/shortened_path.h"
@@ -65,9 +67,7 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
   if (isProtected(path, nullptr)) return true;
 
   FileInfo info;
-  if (isDeviceName(path) || !currentMachine().fileInfo(path, info) || info.isFolder) {
-    return false;
-  }
+  if (!fileToStore(path, info)) return false;
   if (isProtected(path, &info)) return true;
 
   // Times and attributes always come from the file itself; the data is read
@@ -81,7 +81,7 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
       std::u16string snapshot = setup_.translatePath(path);
       if (!snapshot.empty()) readPath = std::move(snapshot);
     }
-    input = currentMachine().openFile(readPath, OpenMode::Read);
+    input = currentMachine().openFile(readPath, OpenMode::Read, &problem_);
     if (!input) {
       fail(accessText(programName) + u"Access denied to:\n" + shortenPath(path, u"", view_) +
            u"\n\nMake sure you close any programs that might be accessing this file and then "
@@ -128,7 +128,14 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
     }
     view_.pump();
   };
-  const StoreOutcome outcome = archive_.storeFile(std::move(record), input.get(), hooks);
+  std::string why;
+  const StoreOutcome outcome = archive_.storeFile(std::move(record), input.get(), hooks, &why);
+  // The file's own reason ("...: a device error") says more than the
+  // writer's account of what it saw.
+  if (outcome == StoreOutcome::ReadFailed) {
+    problem_ = input && !input->lastError().empty() ? input->lastError()
+                                                     : wideToUtf8(path) + ": " + why;
+  }
   if (input) input->close();
 
   switch (outcome) {
@@ -145,6 +152,19 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
       return false;
   }
   return false;
+}
+
+bool EntryWriter::fileToStore(const std::u16string& path, FileInfo& info) {
+  if (isDeviceName(path)) {
+    problem_ = wideToUtf8(path) + ": " + hostErrorText(kErrNotRegularFile);
+    return false;
+  }
+  if (!currentMachine().fileInfo(path, info, &problem_)) return false;
+  if (info.isFolder) {
+    problem_ = wideToUtf8(path) + ": " + hostErrorText(EISDIR);
+    return false;
+  }
+  return true;
 }
 
 bool EntryWriter::finishStoring() {
@@ -172,7 +192,13 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
                        const std::u16string& exclusions, const std::u16string& relativeFolder,
                        const std::string& tag, const std::string& programName, bool recurse,
                        FolderPathGuard& guard, VisitedFolders& visited) {
-  if (!folderExists(folder)) return false;
+  if (!folderExists(folder)) {
+    FileInfo what;
+    if (currentMachine().fileInfo(removeBackslash(folder), what, &problem_)) {
+      problem_ = wideToUtf8(folder) + ": " + hostErrorText(ENOTDIR);
+    }
+    return false;
+  }
   if (view_.cancelled()) return false;
 
   FileInfo self;
@@ -201,6 +227,12 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
       continue;
     }
     if (!matchesMaskList(masks, entry.name)) continue;
+    // A host name with a "\" in it has no Windows path: it would be looked
+    // for in a folder that is not there.
+    if (entry.name.find(u'\\') != std::u16string::npos) {
+      problem_ = wideToUtf8(full) + ": " + hostErrorText(kErrBackslashInName);
+      return false;
+    }
     if (!addFile(full, relativeFolder, tag, programName)) return false;
     if (tag == "aim" && wideLower(entry.name) == u"settings.xml" &&
         !storeAimLogs(full, programName, guard)) {

@@ -203,8 +203,10 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     return false;
   }
   if (!pass.readyFolders.contains(folder)) {
-    if (!makeFolders(folder)) {
-      why = printableText(folder) + ": the folder cannot be created";
+    std::string error;
+    if (!makeFolders(folder, &error)) {
+      why = printableText(removeBackslash(folder)) + ": the folder cannot be created (" +
+            printableText(utf8ToWide(error)) + ")";
       return false;
     }
     removeLeftovers(folder);
@@ -215,7 +217,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
   std::unique_ptr<File> file =
       machine.openFile(temporary, OpenMode::CreateNew, &error);
   if (!file) {
-    why = shown + ": cannot be created" + (error.empty() ? "" : " (" + error + ")");
+    why = shown + ": cannot be created" + (error.empty() ? "" : " (" + reasonAlone(error) + ")");
     return false;
   }
 
@@ -235,8 +237,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
   const bool closed = file->close();
   // The reason of a failed write ("the disk is full") without the
   // temporary file's name it begins with.
-  std::string writeError = file->lastError();
-  writeError.erase(0, writeError.rfind(": ") == std::string::npos ? 0 : writeError.rfind(": ") + 2);
+  const std::string writeError = reasonAlone(file->lastError());
   file.reset();
   if (outcome != RestoreOutcome::Restored || !closed) {
     machine.deleteFile(temporary);
@@ -272,11 +273,11 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
   // A read-only file in the way is replaced like any other.
   const bool readOnly = exists && (existing.attributes & kAttrReadOnly) != 0;
   if (readOnly) machine.setAttributes(target, existing.attributes & ~kAttrReadOnly);
-  if (!machine.moveFile(temporary, target)) {
+  if (!machine.moveFile(temporary, target, &error)) {
     if (readOnly) machine.setAttributes(target, existing.attributes);
     if (undo_) undo_->putBack(target);
     machine.deleteFile(temporary);
-    why = shown + ": the existing file cannot be replaced";
+    why = shown + ": the existing file cannot be replaced (" + reasonAlone(error) + ")";
     return false;
   }
   machine.setTimes(target, daysToFileTime(record.creationtime), daysToFileTime(record.writetime),
@@ -287,8 +288,8 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
   return true;
 }
 
-bool RestoreRun::makeFolders(std::u16string_view folder) {
-  return undo_ ? undo_->createFolders(folder) : forceFolders(folder);
+bool RestoreRun::makeFolders(std::u16string_view folder, std::string* error) {
+  return undo_ ? undo_->createFolders(folder, error) : forceFolders(folder, error);
 }
 
 // The records an extract pass will restore from `first` on, in its order,

@@ -94,8 +94,9 @@ class RestoreRun {
   void setUndoRecord(UndoRecord* record) { undo_ = record; }
   UndoRecord* undoRecord() { return undo_; }
   // Creates a folder and its missing parents, noting in the undo record
-  // each one it made. True when the folder exists afterwards.
-  bool makeFolders(std::u16string_view folder);
+  // each one it made. True when the folder exists afterwards; otherwise
+  // `error` says which folder could not be made and why.
+  bool makeFolders(std::u16string_view folder, std::string* error = nullptr);
 
   // --- bookkeeping of the run
   size_t filesRestored() const { return filesRestored_; }
