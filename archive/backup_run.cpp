@@ -1,5 +1,6 @@
 #include "archive/backup_run.h"
 
+#include <cstdlib>
 #include <memory>
 #include <optional>
 #include <vector>
@@ -7,6 +8,7 @@
 #include "archive/byte_io.h"
 #include "archive/chunk_pipeline.h"
 #include "archive/chunk_writer.h"
+#include "archive/scratch_file.h"
 #include "archive/shadow_copy_steps.h"
 #include "core/blowfish.h"
 #include "core/files.h"
@@ -157,6 +159,23 @@ bool endsInTrailer(std::u16string_view path) {
   return decodeTrailer(bytes, trailer, nullptr);
 }
 
+// The records of every stored file wait for the end of the body on disk
+// beside `hostPath` rather than in memory, so a backup of a million files
+// needs no more memory than one of a thousand. Where no scratch file can be
+// made (a machine without host files) they wait in memory.
+void keepRecordsOnDisk(ArchiveWriter& writer, const std::string& hostPath) {
+  if (hostPath.empty()) return;
+  if (std::unique_ptr<ScratchFile> file = ScratchFile::createBeside(hostPath, nullptr)) {
+    writer.keepRecordsIn(std::move(file));
+  }
+}
+
+// The host's folder for temporary files, for what an upload keeps aside.
+std::string hostTemporaryFolder() {
+  const char* folder = std::getenv("TMPDIR");
+  return folder != nullptr && *folder != '\0' ? folder : "/tmp";
+}
+
 class Run {
  public:
   Run(const BackupJob& job, ProgressView& view) : job_(job), view_(view) {
@@ -220,18 +239,25 @@ class Run {
 
     FileSink sink(*archive_);
     ArchiveWriter writer(sink, stubSize, job_.encrypt, keyText(), threads());
+    keepRecordsOnDisk(writer, currentMachine().hostPath(temp_));
     std::string why;
     const bool ended = writeBody(writer, std::move(translator), &why);
     if (!ended && why.empty()) return false;  // a collection that failed or was cancelled
+    // On the disk before it takes the archive's name, so that a crash
+    // after the run cannot leave an archive that is renamed but empty.
+    const bool synced = ended && archive_->sync();
+    const std::string syncError = synced ? "" : archive_->lastError();
     const bool closed = archive_->close();
-    if (!ended || !closed) {
+    if (!ended || !synced || !closed) {
       result_.errorText = std::u16string(kWriteFailedText);
-      result_.problem = archiveReason(ended ? "cannot be closed" : why);
+      result_.problem = !ended    ? archiveReason(why)
+                        : !synced ? archiveReason("cannot be written to the disk")
+                                  : archiveReason("cannot be closed");
       archive_.reset();
       return false;
     }
     archive_.reset();
-    result_.recordCount = static_cast<int64_t>(writer.records().size());
+    result_.recordCount = static_cast<int64_t>(writer.recordCount());
 
     const bool split = writer.bodyLength() >= job_.companionThreshold;
     const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
@@ -338,12 +364,13 @@ class Run {
       return false;
     }
     ArchiveWriter writer(upload.sink(), stubSize, job_.encrypt, keyText(), threads());
+    keepRecordsOnDisk(writer, hostTemporaryFolder() + "/zarvoquilloprime");
     std::string why;
     if (!writeBody(writer, std::move(translator), &why)) {
       if (!why.empty()) result_.errorText = upload.errorText();
       return false;
     }
-    result_.recordCount = static_cast<int64_t>(writer.records().size());
+    result_.recordCount = static_cast<int64_t>(writer.recordCount());
     const bool split = writer.bodyLength() >= job_.companionThreshold;
     if (!upload.finish(split)) {
       result_.errorText = upload.errorText();
@@ -396,7 +423,7 @@ class Run {
       result_.problem = "the archive was written, but the old companion could not be deleted: " +
                         why;
     }
-    return true;
+    return flushArchiveFolder();
   }
 
   // The body becomes the companion file and the archive a plain copy of the
@@ -408,9 +435,9 @@ class Run {
     result_.companionPath = companion_;
     int64_t stubSize = 0;
     std::unique_ptr<File> stubCopy = writeStub(job_.stubPath, stubTemp_, stubSize, result_.problem);
-    bool ok = stubCopy != nullptr && stubCopy->close();
+    bool ok = stubCopy != nullptr && stubCopy->sync() && stubCopy->close();
     if (stubCopy && !ok) {
-      result_.problem = reasonOf(*stubCopy, wideToUtf8(stubTemp_), "cannot be closed");
+      result_.problem = reasonOf(*stubCopy, wideToUtf8(stubTemp_), "cannot be written");
     }
     stubCopy.reset();
     Machine& machine = currentMachine();
@@ -458,7 +485,17 @@ class Run {
                         why;
     }
     result_.split = true;
-    return true;
+    return flushArchiveFolder();
+  }
+
+  // The renames last only once the folder is on the disk as well; until
+  // then the run is not a success.
+  bool flushArchiveFolder() {
+    std::string why;
+    if (currentMachine().flushFolder(folderOfPath(job_.archivePath), &why)) return true;
+    result_.errorText = std::u16string(kWriteFailedText);
+    result_.problem = "the archive's folder could not be written to the disk: " + why;
+    return false;
   }
 
   // The disc destination: the body (or, split, a copy of the restore

@@ -45,9 +45,11 @@ bool isCompressibleName(std::u16string_view fileName) {
 
 ArchiveWriter::ArchiveWriter(ByteSink& sink, int64_t stubSize, bool encrypt,
                              std::string_view keyText, unsigned threads)
-    : sink_(sink), bodyLength_(stubSize) {
+    : sink_(sink),
+      bodyLength_(stubSize),
+      cipher_(encrypt ? std::make_unique<tblowfish>() : nullptr),
+      records_(cipher_.get()) {
   if (encrypt) {
-    cipher_ = std::make_unique<tblowfish>();
     cipher_->setKey(keyText);
     // The check block is made before any data, as readers expect it.
     checkLeft_ = kCheckBlockLeft;
@@ -155,6 +157,7 @@ void ArchiveWriter::writeChunk(const EncodedChunk& chunk) {
   // After a refusal the body is unusable: what is still coming is dropped.
   if (sinkFailed_) return;
   settle();
+  if (sinkFailed_) return;
   // Chunks come in the order they were handed over, so the oldest file
   // still waiting for chunks owns this one.
   PendingFile& owner = pending_.front();
@@ -180,26 +183,39 @@ void ArchiveWriter::settle() {
     if (!done.keepRecord) continue;
     // A file without chunks starts where the body ends now.
     if (!done.started) done.record.dataoffset = bodyLength_;
-    records_.push_back(std::move(done.record));
-    if (done.outcome == StoreOutcome::Stored && done.written) done.written(records_.back());
+    if (!records_.add(done.record)) {
+      // Where the records wait is as much the destination as the body.
+      sinkFailed_ = true;
+      pending_.clear();
+      return;
+    }
+    if (done.outcome == StoreOutcome::Stored && done.written) done.written(done.record);
   }
 }
 
 bool ArchiveWriter::writeEnd(const tarchivetrailer& trailer, std::string* why) {
   if (!finishPending(why)) return false;
   FileRecordBytes recordBytes;
-  for (const auto& record : records_) {
-    encodeFileRecord(record, recordBytes);
-    if (cipher_) cipher_->encryptBytes(recordBytes.data(), recordBytes.size());
-    if (!put(recordBytes.data(), recordBytes.size())) {
-      setWhy(why, "the destination did not take the file records");
-      return false;
-    }
-    bodyLength_ += static_cast<int64_t>(kFileRecordSize);
+  bool refused = false;
+  const bool copied = records_.forEach(
+      [&](const tfilerecord& record) {
+        encodeFileRecord(record, recordBytes);
+        if (cipher_) cipher_->encryptBytes(recordBytes.data(), recordBytes.size());
+        if (!put(recordBytes.data(), recordBytes.size())) {
+          refused = true;
+          return false;
+        }
+        bodyLength_ += static_cast<int64_t>(kFileRecordSize);
+        return true;
+      },
+      why);
+  if (!copied) {
+    if (refused) setWhy(why, "the destination did not take the file records");
+    return false;
   }
 
   tarchivetrailer end = trailer;
-  end.recordcount = static_cast<int64_t>(records_.size());
+  end.recordcount = static_cast<int64_t>(records_.count());
   end.encrypted = cipher_ ? 1 : 0;
   end.checkleft = cipher_ ? checkLeft_ : 0;
   end.checkright = cipher_ ? checkRight_ : 0;

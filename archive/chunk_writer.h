@@ -17,6 +17,7 @@
 
 #include "archive/byte_io.h"
 #include "archive/format.h"
+#include "archive/record_spill.h"
 #include "core/blowfish.h"
 
 namespace zq {
@@ -68,7 +69,15 @@ class ArchiveWriter {
   // The body length written so far (chunks still being encoded not counted).
   int64_t bodyLength() const { return bodyLength_; }
   bool encrypted() const { return cipher_ != nullptr; }
-  const std::vector<tfilerecord>& records() const { return records_; }
+  // The records of the files stored so far: how many, and each in order.
+  size_t recordCount() const { return records_.count(); }
+  bool forEachRecord(const std::function<bool(const tfilerecord&)>& each) {
+    return records_.forEach(each);
+  }
+
+  // The records wait in `file` (beside the archive) until writeEnd instead
+  // of in memory; call before the first file. The body is the same either way.
+  void keepRecordsIn(std::unique_ptr<ScratchFile> file) { records_.useFile(std::move(file)); }
 
   // Stores one file as chunks of at most 65536 bytes. `record` carries the
   // names, tag, attributes, times, `filesize` (-1 or 0: empty, no chunks, and
@@ -127,7 +136,8 @@ class ArchiveWriter {
   std::unique_ptr<ChunkPipeline> pipeline_;
   std::deque<PendingFile> pending_;
   bool sinkFailed_ = false;
-  std::vector<tfilerecord> records_;
+  // Declared after the cipher, which enciphers what it keeps.
+  RecordSpill records_;
 };
 
 }  // namespace zq

@@ -275,7 +275,9 @@ bool replaceFileContents(std::u16string_view path, std::string_view bytes, std::
     error = "cannot create the file";
     return false;
   }
-  const bool written = writeBlock(file, bytes.data(), bytes.size());
+  // On the disk before it takes the old file's place: a crash just after
+  // must find the old contents or the new ones, never an empty file.
+  const bool written = writeBlock(file, bytes.data(), bytes.size()) && file.handle->sync();
   if (!closeFile(file) || !written) {
     deleteFile(temporary);
     error = "cannot write the file (disk full?)";
@@ -284,6 +286,10 @@ bool replaceFileContents(std::u16string_view path, std::string_view bytes, std::
   if (!moveFile(temporary, path)) {
     deleteFile(temporary);
     error = "cannot replace the previous file";
+    return false;
+  }
+  if (!folder.empty() && !currentMachine().flushFolder(folder)) {
+    error = "the folder could not be flushed to the disk";
     return false;
   }
   return true;

@@ -112,9 +112,10 @@ bool deleteFile(std::u16string_view path);
 bool copyFile(std::u16string_view from, std::u16string_view to);
 
 // Replaces a small file of the program's own (settings files such as
-// "manual.zvb"): the bytes go to "<path>.tmp" first, which is moved over the
-// old file only when complete, so a failed save leaves the previous file.
-// False with a reason on failure.
+// "manual.zvb"): the bytes go to a new temporary file beside it first, which
+// is put on the disk and only then moved over the old file, and the folder
+// is flushed after the move; so a failed save or a crash leaves the previous
+// file or the new one. False with a reason on failure.
 bool replaceFileContents(std::u16string_view path, std::string_view bytes, std::string& error);
 
 // Reads a whole file of at most maxSize bytes; false with a reason when it

@@ -90,6 +90,9 @@ class EmptyMachine final : public Machine {
   bool moveFile(std::u16string_view from, std::u16string_view, std::string* error) override {
     return none(from, error);
   }
+  bool flushFolder(std::u16string_view path, std::string* error) override {
+    return none(path, error);
+  }
   bool setAttributes(std::u16string_view path, uint32_t, std::string* error) override {
     return none(path, error);
   }

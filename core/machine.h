@@ -137,6 +137,12 @@ class File {
   virtual uint64_t position() const = 0;
   // The current size; -1 when it cannot be read.
   virtual int64_t size() const = 0;
+  // Puts what was written on the disk itself, so that it outlasts a crash
+  // or a power cut; until then it may be only in the host's memory. False
+  // with a reason when the disk refused it (the data may then be lost). A
+  // file that replaces another is synced before the rename, and the folder
+  // flushed after it (Machine::flushFolder).
+  virtual bool sync() = 0;
   // Flushes and closes; false when this or an earlier write failed (a full
   // disk), so a caller that checks only close still learns of it.
   virtual bool close() = 0;
@@ -261,6 +267,11 @@ class Machine {
   // source path.
   virtual bool moveFile(std::u16string_view from, std::u16string_view to,
                         std::string* error = nullptr) = 0;
+  // Puts a folder's list of names on the disk itself, so that files created,
+  // renamed or deleted in it stay so after a crash or a power cut (a file's
+  // contents need File::sync first). A machine whose changes are lasting at
+  // once does nothing.
+  virtual bool flushFolder(std::u16string_view path, std::string* error = nullptr) = 0;
   // Windows attribute bits, where the machine can keep them: read-only always
   // (a file's own write permission), the others where the file system holds
   // them (quietly derived elsewhere: that is no failure).

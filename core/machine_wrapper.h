@@ -79,6 +79,9 @@ class MachineWrapper : public Machine {
                 std::string* error = nullptr) override {
     return target_.moveFile(from, to, error);
   }
+  bool flushFolder(std::u16string_view path, std::string* error = nullptr) override {
+    return target_.flushFolder(path, error);
+  }
   bool setAttributes(std::u16string_view path, uint32_t attributes,
                      std::string* error = nullptr) override {
     return target_.setAttributes(path, attributes, error);

@@ -140,6 +140,15 @@ class HostFile final : public File {
     return st.st_size;
   }
 
+  // Only the data and what reading it back needs (its size): the times
+  // are not worth a second write to the disk.
+  bool sync() override {
+    if (fd_ < 0) return fail(EBADF);
+    if (::fdatasync(fd_) == 0) return true;
+    failedWrite_ = true;  // the data may be gone: closing does not make it good
+    return fail(errno);
+  }
+
   bool close() override {
     if (fd_ >= 0) {
       if (::close(fd_) != 0 && errno != EINTR) {
@@ -209,6 +218,11 @@ bool copyAcross(const std::string& from, const std::string& to, int& error) {
     fchmod(out, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     futimens(out, times);
+  }
+  // The copy replaces the target only once it is on the disk.
+  if (ok && ::fdatasync(out) != 0) {
+    error = errno;
+    ok = false;
   }
   if (::close(out) != 0 && ok) {
     error = errno;
@@ -441,6 +455,20 @@ bool moveHostFile(const std::string& from, const std::string& to, int& error) {
   if (unlink(from.c_str()) == 0) return true;
   error = errno;
   return false;
+}
+
+bool flushHostFolder(const std::string& path, int& error) {
+  const int fd = ::open(path.c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
+  if (fd < 0) {
+    error = errno;
+    return false;
+  }
+  // A file system that cannot flush a folder on its own (EINVAL) keeps
+  // its names some other way: nothing to do there.
+  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  if (!ok) error = errno;
+  ::close(fd);
+  return ok;
 }
 
 bool setHostAttributes(const std::string& path, uint32_t attributes, int& error) {

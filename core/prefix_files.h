@@ -43,6 +43,9 @@ bool deleteHostFile(const std::string& path, int& error);
 // move across devices by copy and delete; folders do not.
 bool moveHostFile(const std::string& from, const std::string& to, int& error);
 
+// Flushes the folder's entries to the disk (fsync of the folder).
+bool flushHostFolder(const std::string& path, int& error);
+
 // Read-only lives in the file's mode (owner write bit); the other bits are
 // kept in the extended attribute "user.DOSATTRIB" where the file system has
 // them, else they are derived (archive for files, hidden for dot names).

@@ -211,6 +211,10 @@ bool PrefixMachine::deleteFile(std::u16string_view path, std::string* error) {
   return onHost(*this, path, error, deleteHostFile);
 }
 
+bool PrefixMachine::flushFolder(std::u16string_view path, std::string* error) {
+  return onHost(*this, path, error, flushHostFolder);
+}
+
 bool PrefixMachine::moveFile(std::u16string_view from, std::u16string_view to,
                              std::string* error) {
   WindowsPathParts target;

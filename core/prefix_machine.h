@@ -74,6 +74,7 @@ class PrefixMachine final : public Machine {
   bool deleteFile(std::u16string_view path, std::string* error = nullptr) override;
   bool moveFile(std::u16string_view from, std::u16string_view to,
                 std::string* error = nullptr) override;
+  bool flushFolder(std::u16string_view path, std::string* error = nullptr) override;
   bool setAttributes(std::u16string_view path, uint32_t attributes,
                      std::string* error = nullptr) override;
   bool setTimes(std::u16string_view path, uint64_t creation, uint64_t write, uint64_t access,

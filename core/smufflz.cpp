@@ -186,7 +186,9 @@ class BitWriter {
   uint32_t used_ = 0;  // below 32 between calls
 };
 
-constexpr uint16_t kNone = 0xFFFF;  // never a chain position: those stay below 65533
+// Never a chain position: those stay below 65533. Not 0xFFFF, so that
+// clearing a table is a loop of wide stores rather than a byte fill.
+constexpr uint16_t kNone = 0xFFFE;
 
 }  // namespace
 
@@ -218,7 +220,9 @@ struct tsmufflz::State {
   struct Chain {
     std::array<uint16_t, (1u << kHashBits)> head;
     std::array<uint16_t, 65536> prev;
-    void clear() { head.fill(kNone); }
+    void clear() {
+      for (uint16_t& h : head) h = kNone;  // wide stores (see kNone)
+    }
     void insert(uint32_t hash, uint32_t pos) {
       prev[pos] = head[hash];
       head[hash] = static_cast<uint16_t>(pos);
@@ -226,26 +230,23 @@ struct tsmufflz::State {
   };
   static constexpr uint32_t kLevels = 4;
   static constexpr uint32_t kLevelKey[kLevels] = {4, 5, 6, 8};
-  static constexpr uint32_t kLevelHashBits = 16;
-  static constexpr uint32_t kThreeHashBits = 16;
-  Chain<kThreeHashBits> three;
-  Chain<kLevelHashBits> level[kLevels];
+  Chain<16> three;
+  Chain<16> level[kLevels];
   // The three-byte chain is kept up to date at every position. The levels are
   // only needed where three-byte chains grow long, and on data with few
   // repeats never at all, so they are brought up to date only when about to
   // be walked: built is the first position they lack.
   uint32_t built = 0;
 
-  static uint32_t hashKey(uint64_t key, uint32_t bits) {
-    return static_cast<uint32_t>((key * 0x9E3779B97F4A7C15ull) >> (64 - bits));
+  // The product of the key bytes (first in the low byte) and an odd constant
+  // has its low 8k bits depend on the first k bytes only, so their top 16
+  // bits hash the k-byte key, and one product hashes every key length.
+  static uint64_t mix(uint64_t v) { return v * 0x9E3779B97F4A7C15ull; }
+  static uint32_t keyHash(uint64_t mixed, uint32_t keyBytes) {
+    return static_cast<uint32_t>(mixed >> (8 * keyBytes - 16)) & 0xFFFF;
   }
-  static uint64_t prefix(uint64_t v, uint32_t bytes) {
-    return bytes == 8 ? v : v & ((uint64_t{1} << (8 * bytes)) - 1);
-  }
-  static uint32_t threeHash(uint64_t v) { return hashKey(prefix(v, 3), kThreeHashBits); }
-  static constexpr uint64_t kLevelMask[kLevels] = {0xFFFFFFFFull, 0xFFFFFFFFFFull,
-                                                    0xFFFFFFFFFFFFull, ~uint64_t{0}};
-  static uint32_t levelHash(uint64_t v, uint32_t l) { return hashKey(v & kLevelMask[l], kLevelHashBits); }
+  static uint32_t threeHash(uint64_t v) { return keyHash(mix(v), 3); }
+  static uint32_t levelHash(uint64_t mixed, uint32_t l) { return keyHash(mixed, kLevelKey[l]); }
 
   // Up to eight bytes at pos, the first in the low byte, zero past the end.
   static uint64_t bytesAt(const uint8_t* input, uint32_t pos, uint32_t n) {
@@ -301,15 +302,15 @@ struct tsmufflz::State {
     if (p == 0)
       for (auto& l : level) l.clear();
     for (; p < full; ++p) {
-      const uint64_t v = loadLittle64(input + p);
-      level[0].insert(levelHash(v, 0), p);
-      level[1].insert(levelHash(v, 1), p);
-      level[2].insert(levelHash(v, 2), p);
-      level[3].insert(levelHash(v, 3), p);
+      const uint64_t m = mix(loadLittle64(input + p));
+      level[0].insert(levelHash(m, 0), p);
+      level[1].insert(levelHash(m, 1), p);
+      level[2].insert(levelHash(m, 2), p);
+      level[3].insert(levelHash(m, 3), p);
     }
     for (; p < pos; ++p) {
-      const uint64_t v = bytesAt(input, p, n);
-      for (uint32_t l = 0; l < kLevels && p + kLevelKey[l] <= n; ++l) level[l].insert(levelHash(v, l), p);
+      const uint64_t m = mix(bytesAt(input, p, n));
+      for (uint32_t l = 0; l < kLevels && p + kLevelKey[l] <= n; ++l) level[l].insert(levelHash(m, l), p);
     }
     built = pos;
   }
@@ -340,7 +341,7 @@ struct tsmufflz::State {
   // is no match at all. Longer candidates are looked for from there in the
   // three-byte chain or, climbing as the best grows, in the levels; where the
   // levels are kept up to date the walk starts in them.
-  Match find(const uint8_t* input, uint32_t pos, uint32_t n, uint64_t here, uint32_t threeKey) {
+  Match find(const uint8_t* input, uint32_t pos, uint32_t n, uint64_t hereMixed, uint32_t threeKey) {
     const uint8_t* cur = input + pos;
     const uint32_t first = firstEqual(input, cur, three.head[threeKey]);
     if (first == kNone) return {};
@@ -351,7 +352,7 @@ struct tsmufflz::State {
     if (built != 0 && built + kLagAllowed >= pos) {
       catchUp(input, pos, n);
       lv = 0;
-      c = level[0].head[levelHash(here, 0)];
+      c = level[0].head[levelHash(hereMixed, 0)];
       prev = level[0].prev.data();
     }
 
@@ -375,7 +376,7 @@ struct tsmufflz::State {
         if (built < pos) catchUp(input, pos, n);
         seen = std::min(seen, c);
         lv = up;
-        c = level[lv].head[levelHash(here, static_cast<uint32_t>(lv))];
+        c = level[lv].head[levelHash(hereMixed, static_cast<uint32_t>(lv))];
         prev = level[lv].prev.data();
       } else {
         c = prev[c];
@@ -386,7 +387,8 @@ struct tsmufflz::State {
   }
 };
 
-tsmufflz::tsmufflz() : state_(std::make_unique<State>()) {}
+// The tables are filled as each block needs them: nothing to clear here.
+tsmufflz::tsmufflz() : state_(std::make_unique_for_overwrite<State>()) {}
 tsmufflz::~tsmufflz() = default;
 
 bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& size) {
@@ -406,8 +408,8 @@ bool tsmufflz::compressBlock(const uint8_t* input, uint8_t* output, uint32_t& si
   while (pos < n) {
     uint32_t bestLen = 0, bestDist = 0;
     if (pos <= lastStart) {
-      const uint64_t here = State::bytesAt(input, pos, n);
-      const uint32_t threeHash = State::threeHash(here);
+      const uint64_t here = State::mix(State::bytesAt(input, pos, n));
+      const uint32_t threeHash = State::keyHash(here, 3);
 
       const State::Match m = s.find(input, pos, n, here, threeHash);
       bestLen = m.len;

@@ -14,7 +14,7 @@ packages=(cmake ninja-build g++ clang libclang-rt-14-dev libgtest-dev libgmock-d
           libxcb1-dev libxau-dev libxdmcp-dev libexpat1-dev libpng-dev libbrotli-dev
           libbz2-dev fonts-dejavu-core
           # window tests: a virtual display and a notification area
-          xvfb xauth trayer x11-utils
+          xvfb xauth trayer x11-utils xdotool
           # FTP tests and the upload benchmark: a real FTP server on loopback
           python3-pyftpdlib
           # Scheduled backups are systemd user timers; the tests check them with

@@ -203,12 +203,21 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     return false;
   }
   if (!pass.readyFolders.contains(folder)) {
+    // A folder this run makes lasts only once its parent is on the disk
+    // (a folder that could not be made has nothing to keep).
+    std::vector<std::u16string> parents;
+    for (std::u16string missing = removeBackslash(folder);
+         !missing.empty() && !folderExists(missing);
+         missing = removeBackslash(folderOfPath(missing))) {
+      if (!folderOfPath(missing).empty()) parents.push_back(folderOfPath(missing));
+    }
     std::string error;
     if (!makeFolders(folder, &error)) {
       why = printableText(removeBackslash(folder)) + ": the folder cannot be created (" +
             printableText(utf8ToWide(error)) + ")";
       return false;
     }
+    foldersToFlush_.insert(parents.begin(), parents.end());
     removeLeftovers(folder);
     pass.readyFolders.insert(folder);
   }
@@ -234,6 +243,10 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     };
     outcome = readAhead_->restoreFile(index, sink, hooks, &reason);
   }
+  // On the disk before it replaces anything: a crash just after the rename
+  // must not leave an empty file where the person's file was. A failed
+  // sync fails the close as well.
+  if (outcome == RestoreOutcome::Restored) file->sync();
   const bool closed = file->close();
   // The reason of a failed write ("the disk is full") without the
   // temporary file's name it begins with.
@@ -284,8 +297,22 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
                    daysToFileTime(record.accesstime));
   machine.setAttributes(target, record.attributes);
   if (undo_) undo_->wrote(target);
+  foldersToFlush_.insert(folder);
   ++filesRestored_;
   return true;
+}
+
+bool RestoreRun::flushFolders(std::string& why) {
+  bool ok = true;
+  for (const std::u16string& folder : foldersToFlush_) {
+    std::string error;
+    if (!currentMachine().flushFolder(folder, &error) && ok) {
+      why = error;
+      ok = false;
+    }
+  }
+  foldersToFlush_.clear();
+  return ok;
 }
 
 bool RestoreRun::makeFolders(std::u16string_view folder, std::string* error) {
@@ -472,6 +499,14 @@ RunOutcome runRestore(ArchiveReader& reader, const std::vector<RestoreListEntry>
     }
   }
 
+  // The renames of the run last only once their folders are on the disk;
+  // until then the run is no success.
+  std::string flushError;
+  if (!run.flushFolders(flushError)) {
+    allRestored = false;
+    lastFailure =
+        std::u16string(stubtext::kNotOnDisk) + maskControlCharacters(utf8ToWide(flushError));
+  }
   outcome.restored = allRestored && !outcome.programs.empty();
   outcome.title =
       std::u16string(outcome.restored ? stubtext::kRestoredTitle : stubtext::kFailedTitle);

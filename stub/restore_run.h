@@ -19,6 +19,7 @@
 
 #include <cstddef>
 #include <memory>
+#include <set>
 #include <string>
 #include <string_view>
 #include <unordered_set>
@@ -98,6 +99,11 @@ class RestoreRun {
   // `error` says which folder could not be made and why.
   bool makeFolders(std::u16string_view folder, std::string* error = nullptr);
 
+  // Flushes every folder the run wrote files or made folders in to the
+  // disk, so that the restored files are still there after a crash; false
+  // with the first reason when one could not be flushed.
+  bool flushFolders(std::string& why);
+
   // --- bookkeeping of the run
   size_t filesRestored() const { return filesRestored_; }
   // One line per file that failed or was refused, in order.
@@ -127,6 +133,7 @@ class RestoreRun {
   std::vector<std::string> problems_;
   PlannedTargets plan_;
   std::unordered_set<std::u16string> cleanedFolders_;  // leftovers removed there (lower case)
+  std::set<std::u16string> foldersToFlush_;             // written to or made in by the run
   UndoRecord* undo_ = nullptr;
 };
 

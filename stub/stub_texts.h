@@ -56,6 +56,10 @@ inline constexpr std::u16string_view kRestoringManual = u"Restoring manually sel
 inline constexpr std::u16string_view kRestoredTitle = u"Your data has been successfully restored!";
 inline constexpr std::u16string_view kFailedTitle = u"Unable to restore files...";
 inline constexpr std::u16string_view kClickFinish = u"Click 'Finish' to exit the program.";
+// A run whose restored files could not be put on the disk for good; the
+// reason follows.
+inline constexpr std::u16string_view kNotOnDisk =
+    u"The restored files could not be saved to the disk for good: ";
 inline constexpr std::u16string_view kLocationErrorStart =
     u"An error occured while restoring your ";
 inline constexpr std::u16string_view kLocationErrorEnd =

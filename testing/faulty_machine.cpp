@@ -9,16 +9,26 @@
 namespace zq::testing {
 namespace {
 
-// An open file struck by a Read fault (after so many of its bytes) or a
-// Write fault (after so many bytes on the struck disk).
+// An open file struck by a Read fault (after so many of its bytes), a
+// Write fault (after so many bytes on the struck disk) or a Sync fault. A
+// file opened for writing notes its syncs in the machine's journal.
 class FaultyFile final : public FileWrapper {
  public:
   FaultyFile(std::unique_ptr<File> target, std::u16string name, const MachineFault* readFault,
-             const MachineFault* writeFault, uint64_t* written)
+             const MachineFault* writeFault, uint64_t* written, const MachineFault* syncFault,
+             std::vector<std::u16string>* journal)
       : FileWrapper(std::move(target), std::move(name)),
         readFault_(readFault),
         writeFault_(writeFault),
-        written_(written) {}
+        written_(written),
+        syncFault_(syncFault),
+        journal_(journal) {}
+
+  bool sync() override {
+    if (journal_) journal_->push_back(u"sync " + name());
+    if (syncFault_) return failWrite(syncFault_->error);
+    return FileWrapper::sync();
+  }
 
   size_t read(void* buffer, size_t count) override {
     if (!readFault_ || read_ + count <= readFault_->afterBytes) return countRead(buffer, count);
@@ -32,7 +42,8 @@ class FaultyFile final : public FileWrapper {
   }
 
   bool write(const void* buffer, size_t count) override {
-    if (!writeFault_ || *written_ + count <= writeFault_->afterBytes) {
+    if (!writeFault_) return FileWrapper::write(buffer, count);
+    if (*written_ + count <= writeFault_->afterBytes) {
       *written_ += count;
       return FileWrapper::write(buffer, count);
     }
@@ -52,6 +63,8 @@ class FaultyFile final : public FileWrapper {
   const MachineFault* readFault_;
   const MachineFault* writeFault_;
   uint64_t* written_;
+  const MachineFault* syncFault_;
+  std::vector<std::u16string>* journal_;
   uint64_t read_ = 0;
 };
 
@@ -71,6 +84,10 @@ MachineFault unreadable(std::u16string path) {
 
 MachineFault readFailsAfter(std::u16string path, uint64_t bytes) {
   return {MachineCall::Read, std::move(path), EIO, bytes};
+}
+
+MachineFault syncFails(std::u16string path) {
+  return {MachineCall::Sync, std::move(path), EIO};
 }
 
 FaultyMachine::FaultyMachine(Machine& target, std::vector<MachineFault> faults)
@@ -112,11 +129,13 @@ std::unique_ptr<File> FaultyMachine::openFile(std::u16string_view path, OpenMode
   std::unique_ptr<File> file = MachineWrapper::openFile(path, mode, error);
   const MachineFault* readFault = reading ? find(MachineCall::Read, path) : nullptr;
   const MachineFault* writeFault = reading ? nullptr : find(MachineCall::Write, path);
-  if (!file || (!readFault && !writeFault)) return file;
+  const MachineFault* syncFault = reading ? nullptr : find(MachineCall::Sync, path);
+  if (!file || (reading && !readFault)) return file;
   uint64_t* written = writeFault ? &written_[static_cast<size_t>(writeFault - faults_.data())]
                                  : nullptr;
   return std::make_unique<FaultyFile>(std::move(file), std::u16string(path), readFault,
-                                      writeFault, written);
+                                      writeFault, written, syncFault,
+                                      reading ? nullptr : &durability_);
 }
 
 bool FaultyMachine::fileInfo(std::u16string_view path, FileInfo& out, std::string* error) {
@@ -154,6 +173,7 @@ bool FaultyMachine::deleteFile(std::u16string_view path, std::string* error) {
 
 bool FaultyMachine::moveFile(std::u16string_view from, std::u16string_view to,
                              std::string* error) {
+  durability_.push_back(u"move " + std::u16string(from) + u" > " + std::u16string(to));
   if (const MachineFault* fault = find(MachineCall::MoveFile, from)) {
     setMachineError(error, from, fault->error);
     return false;
@@ -163,6 +183,12 @@ bool FaultyMachine::moveFile(std::u16string_view from, std::u16string_view to,
     return false;
   }
   return MachineWrapper::moveFile(from, to, error);
+}
+
+bool FaultyMachine::flushFolder(std::u16string_view path, std::string* error) {
+  durability_.push_back(u"flush " + std::u16string(path));
+  return !strikes(MachineCall::FlushFolder, path, error) &&
+         MachineWrapper::flushFolder(path, error);
 }
 
 bool FaultyMachine::setAttributes(std::u16string_view path, uint32_t attributes,

@@ -29,6 +29,8 @@ enum class MachineCall {
   DeleteValue,
   DeleteKey,
   StartService,    // `path` is the service name
+  Sync,            // File::sync of a file opened for writing
+  FlushFolder,
 };
 
 struct MachineFault {
@@ -45,10 +47,16 @@ MachineFault diskFull(std::u16string folder, uint64_t room = 0);
 MachineFault readOnlyFolder(std::u16string folder);  // nothing can be created or changed in it
 MachineFault unreadable(std::u16string path);        // cannot be opened or listed
 MachineFault readFailsAfter(std::u16string path, uint64_t bytes);
+MachineFault syncFails(std::u16string path);  // the disk refuses to flush (EIO)
 
 class FaultyMachine : public MachineWrapper {
  public:
   FaultyMachine(Machine& target, std::vector<MachineFault> faults);
+
+  // What was made to last, in order, whether it succeeded or not: "sync
+  // <path>" for a written file, "flush <folder>", and "move <from> > <to>"
+  // between them, so a test can tell a file was synced before its rename.
+  const std::vector<std::u16string>& durability() const { return durability_; }
 
   std::unique_ptr<File> openFile(std::u16string_view path, OpenMode mode,
                                  std::string* error = nullptr) override;
@@ -62,6 +70,7 @@ class FaultyMachine : public MachineWrapper {
   bool deleteFile(std::u16string_view path, std::string* error = nullptr) override;
   bool moveFile(std::u16string_view from, std::u16string_view to,
                 std::string* error = nullptr) override;
+  bool flushFolder(std::u16string_view path, std::string* error = nullptr) override;
   bool setAttributes(std::u16string_view path, uint32_t attributes,
                      std::string* error = nullptr) override;
   bool setTimes(std::u16string_view path, uint64_t creation, uint64_t write, uint64_t access,
@@ -81,6 +90,7 @@ class FaultyMachine : public MachineWrapper {
 
   std::vector<MachineFault> faults_;
   std::vector<uint64_t> written_;  // bytes written so far under each Write fault
+  std::vector<std::u16string> durability_;
 };
 
 }  // namespace zq::testing

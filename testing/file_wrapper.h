@@ -23,6 +23,7 @@ class FileWrapper : public File {
   bool seek(uint64_t position) override { return target_->seek(position); }
   uint64_t position() const override { return target_->position(); }
   int64_t size() const override { return target_->size(); }
+  bool sync() override { return target_->sync(); }
   // A write that failed here fails the close too, as on a real file.
   bool close() override { return target_->close() && !failedWrite_; }
   std::string lastError() const override {

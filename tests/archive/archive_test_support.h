@@ -47,6 +47,7 @@ class MemoryFile : public File {
   }
   uint64_t position() const override { return position_; }
   int64_t size() const override { return static_cast<int64_t>(bytes_.size()); }
+  bool sync() override { return true; }
   bool close() override { return true; }
   std::string lastError() const override { return {}; }
   const Bytes& bytes() const { return bytes_; }

@@ -13,6 +13,7 @@
 #include "core/machine_wrapper.h"
 #include "core/registry_helpers.h"
 #include "testing/recording_view.h"
+#include "testing/faulty_machine.h"
 #include "testing/file_wrapper.h"
 
 namespace zq {
@@ -525,6 +526,72 @@ TEST_F(BackupRunTest, FullDiskFailsAndLeavesThePreviousArchive) {
               u"C:\\Backups\\Home.exe.partial: the disk is full");
     EXPECT_EQ(readHost(host(kArchive)), previous);
     EXPECT_EQ(backupFolder(), std::vector<std::string>{"Home.exe"});
+  }
+}
+
+// The archive is on the disk before it takes its name, and the folder
+// after, both before the run reports success: plain and split.
+TEST_F(BackupRunTest, ArchiveIsOnTheDiskBeforeTheRunSucceeds) {
+  const std::u16string partial = kArchive + std::u16string(kPartialSuffix);
+  const std::u16string stubPartial = kArchive + u".stub" + std::u16string(kPartialSuffix);
+  for (bool split : {false, true}) {
+    SCOPED_TRACE(split);
+    testing::FaultyMachine journal(*machine_, {});
+    ScopedMachine scope(journal);
+    BackupJob j = notesJob();
+    if (split) j.companionThreshold = 1;
+    ASSERT_TRUE(runBackup(j, view_).succeeded);
+    const std::vector<std::u16string> expected =
+        split ? std::vector<std::u16string>{u"sync " + partial, u"sync " + stubPartial,
+                                            u"move " + partial + u" > " + kCompanion,
+                                            u"move " + stubPartial + u" > " + kArchive,
+                                            u"flush C:\\Backups\\"}
+              : std::vector<std::u16string>{u"sync " + partial,
+                                            u"move " + partial + u" > " + kArchive,
+                                            u"flush C:\\Backups\\"};
+    std::vector<std::u16string> seen;
+    for (const std::u16string& step : journal.durability()) {
+      if (!step.ends_with(u".html")) seen.push_back(step);  // the run log is no archive
+    }
+    EXPECT_EQ(seen, expected);
+  }
+}
+
+// A disk that refuses to flush the archive fails the run, which then
+// leaves the previous archive as it was; one that refuses to flush the
+// folder fails it as well.
+TEST_F(BackupRunTest, FailedFlushFailsTheRun) {
+  const std::u16string partial = kArchive + std::u16string(kPartialSuffix);
+  const std::u16string stubPartial = kArchive + u".stub" + std::u16string(kPartialSuffix);
+  const struct Case {
+    const char* what;
+    testing::MachineFault fault;
+    bool split;
+    bool keepsPrevious;
+  } cases[] = {
+      {"archive", testing::syncFails(partial), false, true},
+      {"split archive", testing::syncFails(partial), true, true},
+      {"restore program of a split", testing::syncFails(stubPartial), true, true},
+      {"folder", {testing::MachineCall::FlushFolder, u"C:\\Backups", EIO}, false, false},
+  };
+  for (const Case& c : cases) {
+    SCOPED_TRACE(c.what);
+    fs::remove_all(host(u"C:\\Backups"));
+    ASSERT_TRUE(runBackup(notesJob(), view_).succeeded);
+    const std::string previous = readHost(host(kArchive));
+    testing::FaultyMachine faulty(*machine_, {c.fault});
+    ScopedMachine scope(faulty);
+    BackupJob j = notesJob();
+    j.selection[kFirefox] = true;  // a different archive from the previous one
+    j.collectors.push_back(storing("Firefox", kNotes));
+    if (c.split) j.companionThreshold = 1;
+    const BackupResult r = runBackup(j, view_);
+    EXPECT_FALSE(r.succeeded);
+    EXPECT_NE(r.problem.find("a device error"), std::string::npos) << r.problem;
+    if (c.keepsPrevious) {
+      EXPECT_TRUE(readHost(host(kArchive)) == previous);
+      EXPECT_EQ(backupFolder(), std::vector<std::string>{"Home.exe"});
+    }
   }
 }
 

@@ -176,6 +176,7 @@ class UnreadableFiles : public MachineWrapper {
     bool seek(uint64_t) override { return true; }
     uint64_t position() const override { return 0; }
     int64_t size() const override { return 10; }
+    bool sync() override { return true; }
     bool close() override { return true; }
     std::string lastError() const override { return {}; }
   };

@@ -254,6 +254,15 @@ TEST_P(SeededRoundTrip, EveryFileComesBackByteForByte) {
 INSTANTIATE_TEST_SUITE_P(Archive, SeededRoundTrip, ::testing::Values("", "correct horse"),
                          [](const auto& info) { return info.param.empty() ? "Plain" : "Encrypted"; });
 
+std::vector<tfilerecord> keptRecords(ArchiveWriter& writer) {
+  std::vector<tfilerecord> records;
+  EXPECT_TRUE(writer.forEachRecord([&](const tfilerecord& record) {
+    records.push_back(record);
+    return true;
+  }));
+  return records;
+}
+
 TEST(Writing, CancelKeepsTheRecordWithTheChunksSoFarWhichNoReaderTakesForWhole) {
   const Bytes data = seededBytes(150000, 4, Content::Random);
   MemorySink sink;
@@ -264,8 +273,8 @@ TEST(Writing, CancelKeepsTheRecordWithTheChunksSoFarWhichNoReaderTakesForWhole) 
   hooks.cancelled = [&] { return ++asked > 1; };  // stop before the second chunk
   EXPECT_EQ(writer.storeFile(testing::recordFor({u"big.bin", data}), &file, hooks),
             StoreOutcome::Cancelled);
-  ASSERT_EQ(writer.records().size(), 1u);
-  EXPECT_EQ(writer.records()[0].storedsize, 65536);
+  ASSERT_EQ(writer.recordCount(), 1u);
+  EXPECT_EQ(keptRecords(writer)[0].storedsize, 65536);
   ASSERT_TRUE(writer.writeEnd(testing::trailerFields()));
 
   Opened opened(sink.bytes);
@@ -286,7 +295,7 @@ TEST(Writing, AFileThatGrowsWhileStoredStaysRestorable) {
   MemoryFile file(data);
   file.growOnFirstRead = 100;
   EXPECT_EQ(writer.storeFile(testing::recordFor({u"log.bin", data}), &file), StoreOutcome::Stored);
-  EXPECT_EQ(writer.records()[0].filesize, 70100);
+  EXPECT_EQ(keptRecords(writer)[0].filesize, 70100);
   ASSERT_TRUE(writer.writeEnd(testing::trailerFields()));
   Opened opened(sink.bytes);
   ASSERT_TRUE(opened.ok);
@@ -318,7 +327,7 @@ TEST(Writing, ReadAndWriteFailuresLeaveNoRecord) {
     EXPECT_EQ(writer.storeFile(testing::recordFor({u"a.bin", data}), &file, {}, &why),
               StoreOutcome::ReadFailed);
     EXPECT_EQ(why, "reading at position 65536 yielded nothing");
-    EXPECT_TRUE(writer.records().empty());
+    EXPECT_EQ(writer.recordCount(), 0u);
   }
   {
     FullDisk sink(1000);
@@ -326,7 +335,7 @@ TEST(Writing, ReadAndWriteFailuresLeaveNoRecord) {
     MemoryFile file(data);
     EXPECT_EQ(writer.storeFile(testing::recordFor({u"a.bin", data}), &file),
               StoreOutcome::WriteFailed);
-    EXPECT_TRUE(writer.records().empty());
+    EXPECT_EQ(writer.recordCount(), 0u);
     EXPECT_EQ(writer.bodyLength(), 0);
   }
 }

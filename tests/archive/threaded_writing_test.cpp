@@ -95,9 +95,10 @@ Story store(const std::vector<TestFile>& files, unsigned threads, const std::str
     }
   }
   const bool finished = writer.finishPending();
-  for (const tfilerecord& record : writer.records()) {
+  writer.forEachRecord([&](const tfilerecord& record) {
     encodeFileRecord(record, story.records.emplace_back());
-  }
+    return true;
+  });
   story.ended = !stopped && finished && writer.writeEnd(testing::trailerFields());
   story.bytes = std::move(sink.bytes);
   return story;

@@ -555,7 +555,12 @@ TEST_F(PrefixFiles, WriteAppendReadAndSeek) {
   auto f = m->openFile(u"C:\\Work\\New.bin", OpenMode::Write, &error);
   ASSERT_TRUE(f) << error;
   EXPECT_TRUE(f->write("0123456789", 10));
+  EXPECT_TRUE(f->sync());
   EXPECT_TRUE(f->close());
+  EXPECT_FALSE(f->sync());  // a closed file has nothing to sync
+  EXPECT_TRUE(m->flushFolder(u"C:\\Work"));
+  EXPECT_TRUE(m->flushFolder(u"C:\\work\\"));
+  EXPECT_TRUE(m->flushFolder(u"C:\\"));
   EXPECT_EQ(readAll(host("New.bin")), "0123456789");
 
   f = m->openFile(u"c:\\work\\new.BIN", OpenMode::Append, &error);
@@ -752,6 +757,10 @@ TEST_F(PrefixFiles, EveryFailingCallNamesThePathAndTheReason) {
        "C:\\work\\none: no such file or folder"},
       {"times", [&](std::string* e) { return m->setTimes(u"Q:\\none", 0, 1, 1, e); },
        "Q:\\none: no such drive or path"},
+      {"flush", [&](std::string* e) { return m->flushFolder(u"C:\\work\\none", e); },
+       "C:\\work\\none: no such file or folder"},
+      {"flush a file", [&](std::string* e) { return m->flushFolder(u"C:\\work\\a.txt", e); },
+       "C:\\work\\a.txt: a part of the path is not a folder"},
       {"value",
        [&](std::string* e) {
          return m->deleteValue(RegRoot::CurrentUser, u"Software\\Zq", u"None", e);

@@ -5,6 +5,7 @@
 #include <cerrno>
 #include <gtest/gtest.h>
 
+#include <algorithm>
 #include <filesystem>
 
 #include "core/dos_time.h"
@@ -14,6 +15,7 @@
 #include "stub/stub_texts.h"
 #include "stub_test_support.h"
 #include "testing/recording_view.h"
+#include "testing/faulty_machine.h"
 #include "testing/file_wrapper.h"
 
 namespace zq {
@@ -324,6 +326,74 @@ TEST(UserFiles, FailedWriteOrCloseLeavesTheOldFileUntouched) {
     ASSERT_EQ(outcome.programs.at(0).problems.size(), 1u);
     EXPECT_EQ(view.info, std::u16string(stubtext::kLocationErrorStart) + u"Manual" +
                              std::u16string(stubtext::kLocationErrorEnd));
+  }
+}
+
+// Each restored file is on the disk before it takes its name, and every
+// folder written to (and the parent of each one made) is flushed after the
+// last rename, before the run reports success.
+TEST(UserFiles, RestoredFilesAreOnTheDiskBeforeTheRunSucceeds) {
+  TargetComputer target;
+  const std::u16string desktop = u"C:\\users\\bob\\Desktop\\";
+  stubtest::writeText(target.host(desktop) + "/old.txt", "the user's own data");
+  testing::FaultyMachine journal(target.machine(), {});
+  ScopedMachine scoped(journal);
+  OpenArchive archive(recipeOf({
+      {"Manual", "desktop", u"", u"C:\\a\\", u"old.txt", "new data"},
+      {"Manual", "desktop", u"\\Letters", u"C:\\a\\Letters\\", u"letter.doc", "letter"},
+  }));
+  RecordingView view;
+  const RunOutcome outcome = archive.run(view);
+  ASSERT_TRUE(outcome.restored) << wideToUtf8(outcome.text);
+
+  // Only what reaches the desktop: the undo record keeps the old file elsewhere.
+  std::vector<std::u16string> synced, moved, flushed;
+  for (const std::u16string& step : journal.durability()) {
+    if (step.starts_with(u"sync ")) synced.push_back(step.substr(5));
+    if (step.starts_with(u"flush " + desktop)) flushed.push_back(step.substr(6));
+    if (!step.starts_with(u"move ")) continue;
+    const size_t arrow = step.find(u" > ");
+    const std::u16string from = step.substr(5, arrow - 5);
+    const std::u16string to = step.substr(arrow + 3);
+    if (!to.starts_with(desktop)) continue;
+    EXPECT_NE(std::find(synced.begin(), synced.end(), from), synced.end()) << wideToUtf8(step);
+    EXPECT_TRUE(flushed.empty()) << "a folder flushed before the last file was in place";
+    moved.push_back(to);
+  }
+  EXPECT_EQ(moved, (std::vector<std::u16string>{desktop + u"old.txt",
+                                                desktop + u"Letters\\letter.doc"}));
+  EXPECT_EQ(flushed, (std::vector<std::u16string>{desktop, desktop + u"Letters\\"}));
+}
+
+// A disk that will not flush a restored file leaves the person's file as
+// it was; one that will not flush a folder makes the run no success.
+TEST(UserFiles, FailedFlushIsNoSuccess) {
+  const std::u16string desktop = u"C:\\users\\bob\\Desktop";
+  for (const bool folder : {false, true}) {
+    SCOPED_TRACE(folder ? "folder" : "file");
+    TargetComputer target;
+    const std::string old = target.host(desktop) + "/old.txt";
+    stubtest::writeText(old, "the user's own data");
+    testing::FaultyMachine faulty(
+        target.machine(), {folder ? testing::MachineFault{testing::MachineCall::FlushFolder,
+                                                          desktop, EIO}
+                                  : testing::syncFails(desktop)});
+    ScopedMachine scoped(faulty);
+    OpenArchive archive(recipeOf({{"Manual", "desktop", u"", u"C:\\a\\", u"old.txt", "new"}}));
+    RecordingView view;
+    const RunOutcome outcome = archive.run(view);
+    EXPECT_FALSE(outcome.restored);
+    EXPECT_EQ(view.title, stubtext::kFailedTitle);
+    if (folder) {
+      EXPECT_EQ(outcome.text, std::u16string(stubtext::kNotOnDisk) + desktop +
+                                  u"\\: a device error");
+    } else {
+      EXPECT_EQ(stubtest::readText(old), "the user's own data");
+      EXPECT_EQ(stubtest::filesBelow(target.host(desktop)), std::vector<std::string>{old});
+      ASSERT_EQ(outcome.programs.at(0).problems.size(), 1u);
+      EXPECT_NE(outcome.programs[0].problems[0].find("a device error"), std::string::npos)
+          << outcome.programs[0].problems[0];
+    }
   }
 }
 

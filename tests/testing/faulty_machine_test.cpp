@@ -130,5 +130,35 @@ TEST_F(FaultyMachineTest, FullDiskAndReadErrorsAreTheFilesOwnReasons) {
   EXPECT_EQ(source->lastError(), in(u"data.bin") + ": a device error");
 }
 
+// A failed sync fails the close too, as a lost write would; the journal
+// keeps what was made to last in its order.
+TEST_F(FaultyMachineTest, SyncsAndFlushesAreJournalledAndCanFail) {
+  const std::u16string docs(kDocs);
+  FaultyMachine faulty(*machine_, {testing::syncFails(docs + u"\\bad.bin"),
+                                   {MachineCall::FlushFolder, u"C:\\users\\alice\\Desktop", EIO}});
+  auto good = faulty.openFile(docs + u"\\good.bin", OpenMode::Write);
+  ASSERT_TRUE(good);
+  EXPECT_TRUE(good->sync());
+  EXPECT_TRUE(good->close());
+  EXPECT_TRUE(faulty.moveFile(docs + u"\\good.bin", docs + u"\\moved.bin"));
+  EXPECT_TRUE(faulty.flushFolder(docs));
+
+  auto bad = faulty.openFile(docs + u"\\bad.bin", OpenMode::Write);
+  ASSERT_TRUE(bad);
+  EXPECT_TRUE(bad->write("x", 1));
+  EXPECT_FALSE(bad->sync());
+  EXPECT_EQ(bad->lastError(), in(u"bad.bin") + ": a device error");
+  EXPECT_FALSE(bad->close());
+  std::string error;
+  EXPECT_FALSE(faulty.flushFolder(u"C:\\users\\alice\\Desktop", &error));
+  EXPECT_EQ(error, "C:\\users\\alice\\Desktop: a device error");
+
+  EXPECT_EQ(faulty.durability(),
+            (std::vector<std::u16string>{u"sync " + docs + u"\\good.bin",
+                                         u"move " + docs + u"\\good.bin > " + docs + u"\\moved.bin",
+                                         u"flush " + docs, u"sync " + docs + u"\\bad.bin",
+                                         u"flush C:\\users\\alice\\Desktop"}));
+}
+
 }  // namespace
 }  // namespace zq
