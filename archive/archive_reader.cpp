@@ -1,5 +1,8 @@
 #include "archive/archive_reader.h"
 
+#include <algorithm>
+#include <unordered_map>
+
 #include "core/smufflz.h"
 
 namespace zq {
@@ -30,7 +33,8 @@ ArchiveReader::~ArchiveReader() = default;
 bool ArchiveReader::open(std::string* why) {
   open_ = false;
   cipher_.reset();
-  records_.clear();
+  labels_.clear();
+  entries_.clear();
   bodySize_ = body_.size();
   if (bodySize_ < static_cast<int64_t>(kTrailerSize)) {
     setWhy(why, bodySize_ < 0 ? std::string("the body's size cannot be read")
@@ -71,8 +75,22 @@ bool ArchiveReader::useKeyText(std::string_view keyText) {
   return true;
 }
 
+bool ArchiveReader::readRecordBytes(size_t first, size_t count, uint8_t* bytes,
+                                    std::string* why) const {
+  const int64_t total = trailer_.recordcount;
+  const int64_t at = recordOffset(bodySize_, total, static_cast<int64_t>(first));
+  const size_t length = count * kFileRecordSize;
+  if (body_.readAt(static_cast<uint64_t>(at), bytes, length) != length) {
+    setWhy(why, recordLabel(first) + " at offset " + std::to_string(at) + " cannot be read");
+    return false;
+  }
+  if (cipher_) cipher_->decryptBytes(bytes, length);
+  return true;
+}
+
 bool ArchiveReader::readRecords(std::string* note) {
-  records_.clear();
+  labels_.clear();
+  entries_.clear();
   setWhy(note, {});
   if (!open_) {
     setWhy(note, "the archive is not open");
@@ -82,37 +100,63 @@ bool ArchiveReader::readRecords(std::string* note) {
     setWhy(note, "the archive is encrypted and no passphrase has been accepted");
     return false;
   }
-  FileRecordBytes bytes;
-  const int64_t count = trailer_.recordcount;
-  for (int64_t i = 0; i < count; ++i) {
-    const int64_t at = recordOffset(bodySize_, count, i);
-    if (body_.readAt(static_cast<uint64_t>(at), bytes.data(), bytes.size()) != bytes.size()) {
-      records_.clear();
-      setWhy(note, recordLabel(static_cast<size_t>(i)) + " at offset " + std::to_string(at) +
-                       " cannot be read");
+  // Read a batch at a time: one call per record would be slow for many.
+  constexpr size_t kBatch = 64;
+  std::vector<uint8_t> batch(kBatch * kFileRecordSize);
+  std::unordered_map<std::string, uint32_t> known;  // programname NUL tag -> label
+  const size_t count = static_cast<size_t>(trailer_.recordcount);
+  for (size_t first = 0; first < count; first += kBatch) {
+    const size_t n = std::min(kBatch, count - first);
+    if (!readRecordBytes(first, n, batch.data(), note)) {
+      labels_.clear();
+      entries_.clear();
       return false;
     }
-    if (cipher_) cipher_->decryptBytes(bytes.data(), bytes.size());
-    tfilerecord record;
-    std::string reason;
-    if (!decodeFileRecord(bytes, record, &reason)) {
-      setWhy(note, recordLabel(static_cast<size_t>(i)) + ": " + reason +
-                       "; the list ends there (" + std::to_string(count - i) + " of " +
-                       std::to_string(count) + " records not used)");
-      break;
+    for (size_t k = 0; k < n; ++k) {
+      const size_t i = first + k;
+      tfilerecord record;
+      std::string reason;
+      const std::span<const uint8_t, kFileRecordSize> bytes(batch.data() + k * kFileRecordSize,
+                                                            kFileRecordSize);
+      if (!decodeFileRecord(bytes, record, &reason)) {
+        setWhy(note, recordLabel(i) + ": " + reason + "; the list ends there (" +
+                         std::to_string(count - i) + " of " + std::to_string(count) +
+                         " records not used)");
+        return true;
+      }
+      std::string key = record.programname + '\0' + record.tag;
+      const auto [found, added] = known.try_emplace(std::move(key), labels_.size());
+      if (added) labels_.push_back({std::move(record.programname), std::move(record.tag)});
+      entries_.push_back(found->second | (record.filesize > 0 ? kHoldsData : 0));
     }
-    records_.push_back(std::move(record));
+  }
+  return true;
+}
+
+bool ArchiveReader::readRecord(size_t index, tfilerecord& out, std::string* why) const {
+  if (index >= entries_.size()) {
+    setWhy(why, recordLabel(index) + " does not exist");
+    return false;
+  }
+  FileRecordBytes bytes;
+  if (!readRecordBytes(index, 1, bytes.data(), why)) return false;
+  std::string reason;
+  if (!decodeFileRecord(bytes, out, &reason)) {
+    setWhy(why, recordLabel(index) + ": " + reason);
+    return false;
   }
   return true;
 }
 
 RestoreOutcome ArchiveReader::restoreFile(size_t index, ByteSink& sink, const RestoreHooks& hooks,
                                           std::string* why) {
-  if (index >= records_.size()) {
-    setWhy(why, recordLabel(index) + " does not exist");
-    return RestoreOutcome::Failed;
-  }
-  const tfilerecord& record = records_[index];
+  tfilerecord record;
+  if (!readRecord(index, record, why)) return RestoreOutcome::Failed;
+  return restoreFile(record, index, sink, hooks, why);
+}
+
+RestoreOutcome ArchiveReader::restoreFile(const tfilerecord& record, size_t index, ByteSink& sink,
+                                          const RestoreHooks& hooks, std::string* why) {
   ChunkCursor cursor;
   return writeChunks(
       index, record.filesize,

@@ -92,12 +92,34 @@ class ArchiveReader {
   // payloads. False (and nothing kept) for a wrong key text.
   bool useKeyText(std::string_view keyText);
 
-  // Reads (and, encrypted, deciphers) the records. False with a reason when
-  // the archive is not open, is encrypted without an accepted key text, or a
-  // record cannot be read. A record without the marker ends the list: it and
-  // every later one are left out and `note` says so; the result is true.
+  // Reads (and, encrypted, deciphers) the records once, front to back. False
+  // with a reason when the archive is not open, is encrypted without an
+  // accepted key text, or a record cannot be read. A record without the
+  // marker ends the list: it and every later one are left out and `note`
+  // says so; the result is true.
+  //
+  // An archive may hold a million records, so of each only its label and
+  // whether it holds data stay in memory (a few bytes); the record itself
+  // is read again when it is asked for (readRecord).
   bool readRecords(std::string* note);
-  const std::vector<tfilerecord>& records() const { return records_; }
+  size_t recordCount() const { return entries_.size(); }
+
+  // A record's program name and tag: what the restore sorts records by.
+  struct Label {
+    std::string programname;
+    std::string tag;
+  };
+  // The distinct labels of the records, first met first.
+  const std::vector<Label>& labels() const { return labels_; }
+  // The label of record `index` (an index into labels()).
+  uint32_t labelOf(size_t index) const { return entries_[index] & kLabelBits; }
+  // Whether record `index` stores data (its filesize is above 0).
+  bool holdsData(size_t index) const { return (entries_[index] & kHoldsData) != 0; }
+
+  // Reads record `index` from the body. False with a reason when there is
+  // no such record or it can no longer be read. Like nextChunk it changes
+  // nothing of the reader, so several threads may call it at once.
+  bool readRecord(size_t index, tfilerecord& out, std::string* why) const;
 
   // Where the data stream ends and the record area begins.
   int64_t dataEnd() const { return dataEnd_; }
@@ -106,6 +128,9 @@ class ArchiveReader {
   // (filesize 0 or less) writes nothing and succeeds.
   RestoreOutcome restoreFile(size_t index, ByteSink& sink, const RestoreHooks& hooks = {},
                              std::string* why = nullptr);
+  // The same for a record the caller has read already.
+  RestoreOutcome restoreFile(const tfilerecord& record, size_t index, ByteSink& sink,
+                             const RestoreHooks& hooks = {}, std::string* why = nullptr);
 
   // The next step of restoring `record` (the record of that index, passed
   // so that it can be read on another thread): reads, deciphers and
@@ -122,8 +147,15 @@ class ArchiveReader {
   int64_t dataEnd_ = 0;
   bool open_ = false;
   tarchivetrailer trailer_;
+  static constexpr uint32_t kHoldsData = 0x8000'0000u;
+  static constexpr uint32_t kLabelBits = 0x7FFF'FFFFu;
+
+  // Reads `count` records from `first` on into `bytes`, deciphered.
+  bool readRecordBytes(size_t first, size_t count, uint8_t* bytes, std::string* why) const;
+
   std::unique_ptr<tblowfish> cipher_;
-  std::vector<tfilerecord> records_;
+  std::vector<Label> labels_;
+  std::vector<uint32_t> entries_;  // per record: its label, kHoldsData
   ChunkBuffers buffers_;
 };
 

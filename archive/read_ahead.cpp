@@ -24,14 +24,10 @@ ReadAhead::~ReadAhead() {
 
 void ReadAhead::plan(std::vector<size_t> records) {
   // A record that does not exist is left to the reader, which says so.
-  std::erase_if(records, [&](size_t index) { return index >= reader_.records().size(); });
-  std::vector<tfilerecord> copies;
-  copies.reserve(records.size());
-  for (size_t index : records) copies.push_back(reader_.records()[index]);
+  std::erase_if(records, [&](size_t index) { return index >= reader_.recordCount(); });
   {
     std::lock_guard<std::mutex> hold(mutex_);
     plan_ = std::move(records);
-    planned_ = std::move(copies);
     served_ = 0;
     decoding_ = 0;
     ++generation_;
@@ -61,18 +57,37 @@ void ReadAhead::work() {
     if (stop_) return;
     const uint64_t generation = generation_;
     const size_t index = plan_[decoding_];
-    const tfilerecord record = planned_[decoding_];
+    lock.unlock();
+    tfilerecord record;
+    std::string unreadable;
+    const bool read = reader_.readRecord(index, record, &unreadable);
+    lock.lock();
     ChunkCursor cursor;
     for (bool more = true; more;) {
       lock.unlock();
       Step step;
-      step.kind = reader_.nextChunk(record, index, cursor, buffers, step.chunk, &step.why);
+      if (read) {
+        step.kind = reader_.nextChunk(record, index, cursor, buffers, step.chunk, &step.why);
+      } else {
+        step.kind = ChunkStep::Failed;
+        step.why = unreadable;
+      }
       more = step.kind == ChunkStep::Chunk && !step.chunk.last;
+      // The chunk's bytes stay in the buffer they were decoded into, which
+      // goes with the step; a spare one takes its place.
+      std::vector<uint8_t>* emptied = nullptr;
       if (step.kind == ChunkStep::Chunk) {
-        step.bytes.assign(step.chunk.data, step.chunk.data + step.chunk.length);
-        step.chunk.data = step.bytes.data();
+        if (step.chunk.data == buffers.decoded.data()) emptied = &buffers.decoded;
+        if (step.chunk.data == buffers.payload.data()) emptied = &buffers.payload;
+        if (emptied != nullptr) {
+          step.bytes = std::move(*emptied);
+        } else {
+          step.bytes.assign(step.chunk.data, step.chunk.data + step.chunk.length);
+          step.chunk.data = step.bytes.data();
+        }
       }
       lock.lock();
+      if (emptied != nullptr) *emptied = spareBuffer();
       changed_.wait(lock, [&] {
         return stop_ || generation_ != generation || waitingBytes_ < kMaxWaitingBytes;
       });
@@ -88,8 +103,16 @@ void ReadAhead::work() {
 
 RestoreOutcome ReadAhead::restoreFile(size_t index, ByteSink& sink, const RestoreHooks& hooks,
                                       std::string* why) {
-  int64_t filesize = 0;
+  tfilerecord record;
+  if (!reader_.readRecord(index, record, why)) return RestoreOutcome::Failed;
+  return restoreFile(record, index, sink, hooks, why);
+}
+
+RestoreOutcome ReadAhead::restoreFile(const tfilerecord& record, size_t index, ByteSink& sink,
+                                      const RestoreHooks& hooks, std::string* why) {
+  const int64_t filesize = record.filesize;
   bool planned = false;
+  bool replanned = false;
   {
     std::lock_guard<std::mutex> hold(mutex_);
     const auto found =
@@ -104,11 +127,13 @@ RestoreOutcome ReadAhead::restoreFile(size_t index, ByteSink& sink, const Restor
       ++generation_;
       steps_.clear();
       waitingBytes_ = 0;
+      replanned = true;
     }
-    if (planned) filesize = planned_[entry].filesize;
   }
-  changed_.notify_all();
-  if (!planned) return reader_.restoreFile(index, sink, hooks, why);
+  // Waking the worker costs two switches between threads: only when there
+  // is something new for it.
+  if (replanned) changed_.notify_all();
+  if (!planned) return reader_.restoreFile(record, index, sink, hooks, why);
 
   Step current;
   bool finished = false;  // every step of the record was taken
@@ -117,24 +142,43 @@ RestoreOutcome ReadAhead::restoreFile(size_t index, ByteSink& sink, const Restor
       [&](DecodedChunk& out, std::string* reason) {
         std::unique_lock<std::mutex> lock(mutex_);
         changed_.wait(lock, [&] { return !steps_.empty(); });
+        giveBack(std::move(current.bytes));
         current = std::move(steps_.front());
         steps_.pop_front();
+        // A worker that stopped at the limit resumes once half of it is
+        // taken, and then decodes many chunks in a row.
+        const bool resume = waitingBytes_ >= kResumeBytes &&
+                            waitingBytes_ - current.bytes.size() < kResumeBytes;
         waitingBytes_ -= current.bytes.size();
         lock.unlock();
-        changed_.notify_all();
+        if (resume) changed_.notify_all();
         out = current.chunk;
         if (current.kind != ChunkStep::Chunk || current.chunk.last) finished = true;
         if (current.kind == ChunkStep::Failed && reason != nullptr) *reason = current.why;
         return current.kind;
       },
       sink, hooks, why);
-  if (finished) {
+  {
     std::lock_guard<std::mutex> hold(mutex_);
-    ++served_;
-  } else {
-    skipRest();
+    giveBack(std::move(current.bytes));
+    if (finished) ++served_;
   }
+  if (!finished) skipRest();
   return outcome;
+}
+
+std::vector<uint8_t> ReadAhead::spareBuffer() {
+  if (spare_.empty()) return {};
+  std::vector<uint8_t> buffer = std::move(spare_.back());
+  spare_.pop_back();
+  return buffer;
+}
+
+void ReadAhead::giveBack(std::vector<uint8_t> buffer) {
+  // A few are enough: the worker takes one per chunk and the calling
+  // thread gives one back per chunk.
+  constexpr size_t kMaxSpare = 8;
+  if (buffer.capacity() > 0 && spare_.size() < kMaxSpare) spare_.push_back(std::move(buffer));
 }
 
 }  // namespace zq

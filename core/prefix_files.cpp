@@ -268,12 +268,20 @@ void unixFromFileTime(uint64_t fileTime, int64_t& seconds, uint32_t& nanoseconds
 
 std::unique_ptr<File> openHostFile(const std::string& path, OpenMode mode, int& error,
                                    std::u16string_view name) {
+  if (mode == OpenMode::CreateNew) {
+    // O_EXCL refuses whatever has the name (a link too) and what it makes
+    // is a regular file, so no look before or after is needed: a restore
+    // makes one of these per file.
+    const int fd = ::open(path.c_str(), O_WRONLY | O_CREAT | O_EXCL | O_CLOEXEC,
+                          namesProgramFile(path) ? 0777 : 0666);
+    if (fd < 0) {
+      error = errno;
+      return nullptr;
+    }
+    return std::make_unique<HostFile>(fd, std::u16string(name));
+  }
   struct stat st;
   bool exists = stat(path.c_str(), &st) == 0;
-  if (exists && mode == OpenMode::CreateNew) {
-    error = EEXIST;
-    return nullptr;
-  }
   if (exists && S_ISDIR(st.st_mode)) {
     error = EISDIR;
     return nullptr;
@@ -422,22 +430,27 @@ bool deleteHostFile(const std::string& path, int& error) {
   return false;
 }
 
-bool moveHostFile(const std::string& from, const std::string& to, int& error) {
+bool moveHostFile(const std::string& from, const std::string& to, int& error, bool targetFree) {
+  // The source is looked at only when something is in the way or the move
+  // crosses file systems: a restore moves each file into a free name.
   struct stat source;
-  if (lstat(from.c_str(), &source) != 0) {
-    error = errno;
-    return false;
-  }
+  bool sourceSeen = false;
   struct stat target;
-  if (from != to && lstat(to.c_str(), &target) == 0 &&
-      !(target.st_dev == source.st_dev && target.st_ino == source.st_ino)) {
-    if (S_ISDIR(source.st_mode) || S_ISDIR(target.st_mode)) {
-      error = EEXIST;
+  if (!targetFree && from != to && lstat(to.c_str(), &target) == 0) {
+    if (lstat(from.c_str(), &source) != 0) {
+      error = errno;
       return false;
     }
-    if (S_ISREG(target.st_mode) && !ownerCanWrite(target)) {
-      error = EACCES;
-      return false;
+    sourceSeen = true;
+    if (!(target.st_dev == source.st_dev && target.st_ino == source.st_ino)) {
+      if (S_ISDIR(source.st_mode) || S_ISDIR(target.st_mode)) {
+        error = EEXIST;
+        return false;
+      }
+      if (S_ISREG(target.st_mode) && !ownerCanWrite(target)) {
+        error = EACCES;
+        return false;
+      }
     }
   }
   if (rename(from.c_str(), to.c_str()) == 0) {
@@ -446,6 +459,10 @@ bool moveHostFile(const std::string& from, const std::string& to, int& error) {
   }
   error = errno;
   if (error != EXDEV) return false;
+  if (!sourceSeen && lstat(from.c_str(), &source) != 0) {
+    error = errno;
+    return false;
+  }
   if (S_ISDIR(source.st_mode)) {
     error = kErrFolderAcrossDrives;
     return false;

@@ -40,8 +40,10 @@ bool createHostFolder(const std::string& path, int& error);
 bool removeHostFolder(const std::string& path, int& error);
 bool deleteHostFile(const std::string& path, int& error);
 // Replaces an existing target file; a folder never replaces anything. Files
-// move across devices by copy and delete; folders do not.
-bool moveHostFile(const std::string& from, const std::string& to, int& error);
+// move across devices by copy and delete; folders do not. `targetFree`: the
+// caller just saw that nothing has the target's name.
+bool moveHostFile(const std::string& from, const std::string& to, int& error,
+                  bool targetFree = false);
 
 // Flushes the folder's entries to the disk (fsync of the folder).
 bool flushHostFolder(const std::string& path, int& error);

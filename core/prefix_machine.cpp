@@ -3,6 +3,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cerrno>
 #include <climits>
 
 #include "core/paths.h"
@@ -230,14 +231,17 @@ bool PrefixMachine::moveFile(std::u16string_view from, std::u16string_view to,
   // A rename that changes only the case of the name finds the source itself
   // as the target; the new name is then the one given.
   struct stat a, b;
-  if (stat(destination.c_str(), &b) == 0 && stat(source.c_str(), &a) == 0 &&
+  // Nothing at all of the target's name, not even a link: a restore moves
+  // every file so, and no more looking is needed.
+  const bool targetFree = lstat(destination.c_str(), &b) != 0 && errno == ENOENT;
+  if (!targetFree && stat(destination.c_str(), &b) == 0 && stat(source.c_str(), &a) == 0 &&
       a.st_dev == b.st_dev && a.st_ino == b.st_ino) {
     destination = destination.substr(0, destination.find_last_of('/') + 1) +
                   wideToUtf8(target.components.back());
     if (destination == source) return true;
   }
   int code = 0;
-  if (moveHostFile(source, destination, code)) return true;
+  if (moveHostFile(source, destination, code, targetFree)) return true;
   setMachineError(error, from, code);
   return false;
 }

@@ -8,6 +8,7 @@
 
 #include <algorithm>
 #include <cerrno>
+#include <climits>
 
 #include "core/text.h"
 
@@ -159,6 +160,11 @@ void ResolutionCache::applyReports() {
     const ssize_t length = read(notify_, buffer, sizeof buffer);
     if (length < 0 && errno == EINTR) continue;
     if (length <= 0) return;  // nothing more queued
+    // Room for one more report of the longest name left over: the queue
+    // was empty when the read took it, so asking again would only cost a
+    // system call.
+    const bool drained =
+        sizeof buffer - static_cast<size_t>(length) >= sizeof(struct inotify_event) + NAME_MAX + 1;
     for (ssize_t at = 0; at < length;) {
       const auto* report = reinterpret_cast<const struct inotify_event*>(buffer + at);
       at += static_cast<ssize_t>(sizeof(struct inotify_event) + report->len);
@@ -195,6 +201,7 @@ void ResolutionCache::applyReports() {
         names_ = names_ - before + folder->second.names;
       }
     }
+    if (drained) return;
   }
 }
 

@@ -220,8 +220,9 @@ struct tsmufflz::State {
   struct Chain {
     std::array<uint16_t, (1u << kHashBits)> head;
     std::array<uint16_t, 65536> prev;
-    void clear() {
-      for (uint16_t& h : head) h = kNone;  // wide stores (see kNone)
+    void clear() {  // a cache line a step, in wide stores (see kNone)
+      for (size_t i = 0; i < head.size(); i += 32)
+        for (size_t k = 0; k < 32; ++k) head[i + k] = kNone;
     }
     void insert(uint32_t hash, uint32_t pos) {
       prev[pos] = head[hash];

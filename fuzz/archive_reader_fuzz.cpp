@@ -54,11 +54,13 @@ extern "C" int LLVMFuzzerTestOneInput(const uint8_t* data, size_t size) {
   if (!reader.open(&why)) return 0;
   if (reader.encrypted() && !reader.useKeyText(fixedKeyText())) return 0;
   if (!reader.readRecords(&why)) return 0;
-  for (size_t i = 0; i < reader.records().size(); ++i) {
+  for (size_t i = 0; i < reader.recordCount(); ++i) {
+    zq::tfilerecord record;
+    if (!reader.readRecord(i, record, &why)) std::abort();  // it was read once already
     zq::NullSink sink;
     reader.restoreFile(i, sink, {}, &why);
     // A restore never gives more than the record's file size.
-    const int64_t filesize = reader.records()[i].filesize;
+    const int64_t filesize = record.filesize;
     if (static_cast<int64_t>(sink.written) > (filesize < 0 ? 0 : filesize)) std::abort();
   }
   return 0;

@@ -10,9 +10,9 @@
 #   search   the disk search vs find(1) with the same patterns (search_bench)
 #   codec    vs zlib level 1 with fixed codes, and the cipher vs OpenSSL
 #            (codec_bench)
-#   memory   peak RSS of a backup and of a restore of 10,000 and 100,000
-#            small files (bench/make_many_files.py), 1,000,000 with
-#            ZQ_BENCH_MILLION=1
+#   memory   peak RSS of a backup, of a restore and of the disk search's
+#            result tree for 10,000 and 100,000 small files
+#            (bench/make_many_files.py), 1,000,000 with ZQ_BENCH_MILLION=1
 #
 # Timings are wall clock, the best of ZQ_BENCH_RUNS runs (default 3), ours and
 # the peers taking turns run by run. A ratio is the peer's time over ours:
@@ -31,7 +31,7 @@ cores=$(nproc)
 bash scripts/install-deps.sh
 cmake --preset release >/dev/null
 cmake --build --preset release --target zarvoquilloprime stub make-sample-machine \
-  ftp-bench-settings codec_bench search_bench >/dev/null
+  ftp-bench-settings codec_bench search_bench search-memory >/dev/null
 bin=$root/build/release/bin
 benches=$root/build/release/bench
 
@@ -145,6 +145,8 @@ for count in $counts; do
   rm -rf "$many/tree"
   backup_rss=$(peak_rss "$bin/zarvoquilloprime" -auto --machine "$many/pc")
   restore_rss=$(peak_rss "$many/pc/drive_c/Bench/Bench.exe" --target "$many/out" --machine "$many/pc")
-  printf 'memory:  %9d files: backup peak %s, restore peak %s\n' "$count" "$backup_rss" "$restore_rss"
+  search_rss=$(peak_rss "$bin/search-memory" "$many/pc")
+  printf 'memory:  %9d files: backup peak %s, restore peak %s, search result tree peak %s\n' \
+    "$count" "$backup_rss" "$restore_rss" "$search_rss"
   rm -rf "$many"
 done

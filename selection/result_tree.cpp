@@ -18,7 +18,11 @@ SearchNode& ResultTree::addChild(SearchNode& parent, std::u16string name, std::u
                                  CheckState state, int32_t imageIndex) {
   SearchNode* node = newNode();
   node->name = std::move(name);
-  node->folder = std::move(folder);
+  // Siblings nearly always share their folder: no need to look it up.
+  const SearchNode* sibling = parent.lastChild;
+  node->folder = sibling != nullptr && *sibling->folder == folder
+                     ? sibling->folder
+                     : &*folders_.insert(std::move(folder)).first;
   node->state = state;
   node->imageIndex = imageIndex;
   node->parent = &parent;
@@ -46,7 +50,6 @@ void ResultTree::removeChildren(SearchNode& node) {
     }
     // Texts are let go now; the node's place is used again.
     current->name = std::u16string();
-    current->folder = std::u16string();
     free_.push_back(current);
     --count_;
   }
@@ -59,14 +62,18 @@ void ResultTree::remove(SearchNode& node) {
   (node.previous ? node.previous->next : parent.firstChild) = node.next;
   (node.next ? node.next->previous : parent.lastChild) = node.previous;
   node.name = std::u16string();
-  node.folder = std::u16string();
   free_.push_back(&node);
   --count_;
 }
 
+void ResultTree::clear() {
+  removeChildren(root_);
+  folders_.clear();
+}
+
 std::u16string ResultTree::pathOf(const SearchNode& node) const {
-  if (node.parent == &root_) return node.folder;
-  return node.folder + node.name;
+  if (node.parent == &root_) return *node.folder;
+  return *node.folder + node.name;
 }
 
 const SearchNode* ResultTree::following(const SearchNode& node, bool enterChildren) const {

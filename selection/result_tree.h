@@ -14,17 +14,22 @@
 #include <cstdint>
 #include <deque>
 #include <string>
+#include <unordered_set>
 #include <vector>
 
 namespace zq {
 
 enum class CheckState : uint8_t { Unchecked = 0, Checked = 1, Mixed = 2 };
 
+inline const std::u16string kNoFolder;
+
 struct SearchNode {
   // File or folder name; for a drive node the drive root ("C:\").
   std::u16string name;
-  // The folder that holds the item, with trailing "\"; for a drive node the root again.
-  std::u16string folder;
+  // The folder that holds the item, with trailing "\"; for a drive node the
+  // root again. The tree keeps one copy of each folder's text, which all
+  // the items in that folder share: a search may find a million files.
+  const std::u16string* folder = &kNoFolder;
   int32_t imageIndex = 0;
   CheckState state = CheckState::Checked;
 
@@ -58,7 +63,7 @@ class ResultTree {
   // Removes a node with everything below it (never the root).
   void remove(SearchNode& node);
   void removeChildren(SearchNode& node);
-  void clear() { removeChildren(root_); }
+  void clear();
 
   // The path a node stands for: a drive node its root, any other its folder + name.
   std::u16string pathOf(const SearchNode& node) const;
@@ -87,6 +92,8 @@ class ResultTree {
 
   SearchNode root_;
   std::deque<SearchNode> pool_;  // addresses stay put as it grows
+  // The nodes' folder texts, one of each; kept until the tree is cleared.
+  std::unordered_set<std::u16string> folders_;
   std::vector<SearchNode*> free_;
   size_t count_ = 0;
   bool busy_ = false;

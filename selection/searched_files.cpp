@@ -31,7 +31,7 @@ bool collectBelow(Entries& entries, const ResultTree& tree, const SearchNode& no
         // The attachments come along where there are any, tagged with the data
         // file's name in the machine's code page (as the restore program reads
         // tags); their store does not decide the run.
-        const std::u16string attach = child->folder + u"attach";
+        const std::u16string attach = *child->folder + u"attach";
         if (folderExists(attach)) {
           entries.addFolder(attach, u"*", u"", u"attach",
                             wideToAnsi(child->name, currentMachine().ansiCodePage()),

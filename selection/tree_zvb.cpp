@@ -40,7 +40,7 @@ std::string encodeResultTree(const ResultTree& tree) {
     putU32(out, childCount(*node));
     putU32(out, static_cast<uint32_t>(node->imageIndex));
     putText(out, node->name.substr(0, kMaxNodeText));
-    putText(out, node->folder.substr(0, kMaxNodeText));
+    putText(out, node->folder->substr(0, kMaxNodeText));
   }
   return out;
 }

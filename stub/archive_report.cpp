@@ -31,14 +31,21 @@ void printInfo(const tarchivetrailer& trailer, std::FILE* out) {
   std::fputc('\n', out);
 }
 
-void printRecords(const std::vector<tfilerecord>& records, std::FILE* out) {
+bool printRecords(const ArchiveReader& reader, std::FILE* out) {
   std::fputs("program\ttag\trelative folder\tsource folder\tfile name\tsize\tstored size\n", out);
-  for (const tfilerecord& r : records) {
+  for (size_t i = 0; i < reader.recordCount(); ++i) {
+    tfilerecord r;
+    std::string why;
+    if (!reader.readRecord(i, r, &why)) {
+      std::fprintf(out, "unreadable: %s\n", why.c_str());
+      return false;
+    }
     std::fprintf(out, "%s\t%s\t%s\t%s\t%s\t%lld\t%lld\n", printableText(ansiToWide(r.programname)).c_str(),
                  printableText(ansiToWide(r.tag)).c_str(), printableText(r.relativefolder).c_str(),
                  printableText(r.sourcefolder).c_str(), printableText(r.filename).c_str(),
                  static_cast<long long>(r.filesize), static_cast<long long>(r.storedsize));
   }
+  return true;
 }
 
 size_t checkArchive(ArchiveReader& reader, const std::string& recordsNote, std::FILE* out) {
@@ -47,10 +54,15 @@ size_t checkArchive(ArchiveReader& reader, const std::string& recordsNote, std::
     std::fprintf(out, "damaged record list: %s\n", recordsNote.c_str());
     ++problems;
   }
-  const auto& records = reader.records();
-  for (size_t i = 0; i < records.size(); ++i) {
-    const tfilerecord& record = records[i];
+  const size_t count = reader.recordCount();
+  for (size_t i = 0; i < count; ++i) {
+    tfilerecord record;
     std::string why;
+    if (!reader.readRecord(i, record, &why)) {
+      std::fprintf(out, "unreadable: %s\n", why.c_str());
+      ++problems;
+      continue;
+    }
     std::vector<std::u16string> components;
     if (!isPlainName(record.filename, &why) ||
         !splitRelativeFolder(record.relativefolder, components, &why)) {
@@ -59,7 +71,7 @@ size_t checkArchive(ArchiveReader& reader, const std::string& recordsNote, std::
     }
     if (record.filesize <= 0) continue;
     NullSink sink;
-    if (reader.restoreFile(i, sink, {}, &why) != RestoreOutcome::Restored) {
+    if (reader.restoreFile(record, i, sink, {}, &why) != RestoreOutcome::Restored) {
       std::fprintf(out, "damaged: %s: %s\n", fileLabel(record).c_str(), why.c_str());
       ++problems;
     } else if (static_cast<int64_t>(sink.written) != record.filesize) {
@@ -69,8 +81,8 @@ size_t checkArchive(ArchiveReader& reader, const std::string& recordsNote, std::
       ++problems;
     }
   }
-  std::fprintf(out, "%zu file%s checked, %zu problem%s found\n", records.size(),
-               records.size() == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
+  std::fprintf(out, "%zu file%s checked, %zu problem%s found\n", count,
+               count == 1 ? "" : "s", problems, problems == 1 ? "" : "s");
   return problems;
 }
 

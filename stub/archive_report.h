@@ -16,8 +16,9 @@ namespace zq {
 void printInfo(const tarchivetrailer& trailer, std::FILE* out);
 
 // One tab-separated line per record (program, tag, relative folder, source
-// folder, file name, size, stored size) under a header line.
-void printRecords(const std::vector<tfilerecord>& records, std::FILE* out);
+// folder, file name, size, stored size) under a header line. False, after
+// a line that says why, when a record can no longer be read.
+bool printRecords(const ArchiveReader& reader, std::FILE* out);
 
 // Decodes every chunk of every record without writing, and checks the
 // names a restore would refuse. Prints one line per damaged, short, long or

@@ -186,7 +186,7 @@ int main(int argc, char** argv) {
   }
 
   if (options.list) {
-    printRecords(reader.records(), stdout);
+    if (!printRecords(reader, stdout)) return kExitFailed;
     RestoreChoices choices;
     choices.detectFolder = settings.mode != DestinationMode::Folder;
     choices.destinationPath = settings.folder;

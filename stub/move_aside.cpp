@@ -20,12 +20,7 @@ constexpr int kMaxOldNames = 1000;
 
 bool archiveHolds(const RestoreRun& run, std::string_view programName,
                   std::u16string_view tagmask) {
-  for (const tfilerecord& record : run.entries()) {
-    if (record.programname == programName && matchesMaskList(tagmask, ansiToWide(record.tag))) {
-      return true;
-    }
-  }
-  return false;
+  return run.holdsAny(programName, tagmask);
 }
 
 std::u16string moveAside(RestoreRun& run, std::u16string_view path) {

@@ -16,10 +16,7 @@ std::u16string chosenFolder(const RestoreRun& run, std::u16string_view rest) {
 bool extractInto(RestoreRun& run, const std::u16string& base, std::u16string_view tagmask,
                  bool initialresult, std::string_view programName) {
   if (!base.empty()) return run.restoreEntries(base, tagmask, initialresult, programName);
-  const bool any = std::any_of(run.entries().begin(), run.entries().end(), [&](const auto& r) {
-    return r.programname == programName && matchesMaskList(tagmask, ansiToWide(r.tag));
-  });
-  return any ? false : initialresult;
+  return run.holdsAny(programName, tagmask) ? false : initialresult;
 }
 
 }  // namespace zq

@@ -43,9 +43,9 @@ std::u16string mailTag(size_t i) { return u"mail" + utf8ToWide(std::to_string(i)
 // leaves a gap in the numbers.
 std::set<size_t> identityNumbers(const RestoreRun& run, std::string_view programName) {
   std::set<size_t> numbers;
-  for (const tfilerecord& record : run.entries()) {
-    if (record.programname != programName) continue;
-    const std::u16string tag = wideLower(ansiToWide(record.tag));
+  for (const ArchiveReader::Label& label : run.labels()) {
+    if (label.programname != programName) continue;
+    const std::u16string tag = wideLower(ansiToWide(label.tag));
     if (tag.size() < 5 || tag.size() > 10 || tag.compare(0, 4, u"mail") != 0) continue;
     size_t n = 0;
     bool digits = true;

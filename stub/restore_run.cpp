@@ -122,17 +122,24 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
   bool result = initialresult;
   bool failed = false;
   Pass pass;
-  planFrom(0, tagmask, programname);
-  const std::vector<tfilerecord>& records = entries();
-  for (size_t i = 0; i < records.size(); ++i) {
-    const tfilerecord& record = records[i];
-    if (record.programname != programname) continue;
-    if (!matchesMaskList(tagmask, ansiToWide(record.tag))) continue;
+  const std::vector<bool> wanted = labelsMatching(programname, tagmask);
+  planFrom(0, wanted);
+  const size_t count = reader_.recordCount();
+  for (size_t i = 0; i < count; ++i) {
+    if (!wanted[reader_.labelOf(i)]) continue;
+    // Records are read as they come: an archive may hold far too many to
+    // keep in memory.
+    tfilerecord record;
+    std::string why;
+    if (!reader_.readRecord(i, record, &why)) {
+      note(programname, u"record " + utf8ToWide(std::to_string(i)), why);
+      result = false;
+      break;
+    }
 
     std::u16string target;
-    std::string why;
     if (!targetOf(record, base, pass, target, why)) {
-      note(record, "refused: " + why);
+      note(programname, record.filename, "refused: " + why);
       result = false;
       failed = true;
       if (planning_) continue;  // a plan shows every refusal
@@ -147,8 +154,8 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
                             maskControlCharacters(shortenPath(target, stubtext::kRestoring)));
       view_.setProgressBar(0);
       view_.pump();
-      if (!restoreOne(i, target, pass, why)) {
-        note(record, why);
+      if (!restoreOne(i, record, target, pass, why)) {
+        note(programname, record.filename, why);
         result = false;
         break;
       }
@@ -159,7 +166,7 @@ bool RestoreRun::extract(const Base& base, std::u16string_view tagmask, bool ini
     if (programname == kQuicken && depth < kMaxQuickenDepth &&
         equalsNoCase(extensionOfPath(record.filename), u".qdf")) {
       extract(Base{false, folderOfPath(target)}, record.filename, true, kQuicken, depth + 1);
-      planFrom(i + 1, tagmask, programname);
+      planFrom(i + 1, wanted);
     }
     // Files not yet written when the user cancels are not restored.
     if (cancelled()) {
@@ -189,10 +196,9 @@ bool RestoreRun::targetOf(const tfilerecord& record, const Base& base, Pass& pas
 // The file is written to a temporary file beside the target and put in the
 // target's place only when all of it is there: a failed or cancelled restore
 // leaves the old file as it was.
-bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pass,
-                            std::string& why) {
+bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::u16string& target,
+                            Pass& pass, std::string& why) {
   Machine& machine = currentMachine();
-  const tfilerecord& record = entries()[index];
   const std::u16string folder = folderOfPath(target);
   const std::string shown = printableText(target);
 
@@ -241,7 +247,7 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
       view_.setProgressBar(static_cast<int>(std::lround(std::clamp(percent, 0.0, 100.0))));
       view_.pump();
     };
-    outcome = readAhead_->restoreFile(index, sink, hooks, &reason);
+    outcome = readAhead_->restoreFile(record, index, sink, hooks, &reason);
   }
   // On the disk before it replaces anything: a crash just after the rename
   // must not leave an empty file where the person's file was. A failed
@@ -293,8 +299,12 @@ bool RestoreRun::restoreOne(size_t index, const std::u16string& target, Pass& pa
     why = shown + ": the existing file cannot be replaced (" + reasonAlone(error) + ")";
     return false;
   }
-  machine.setTimes(target, daysToFileTime(record.creationtime), daysToFileTime(record.writetime),
-                   daysToFileTime(record.accesstime));
+  // The three times are mostly one: each conversion asks the time zone rules.
+  const uint64_t writeTime = daysToFileTime(record.writetime);
+  const auto timeOf = [&](double days) {
+    return days == record.writetime ? writeTime : daysToFileTime(days);
+  };
+  machine.setTimes(target, timeOf(record.creationtime), writeTime, timeOf(record.accesstime));
   machine.setAttributes(target, record.attributes);
   if (undo_) undo_->wrote(target);
   foldersToFlush_.insert(folder);
@@ -321,19 +331,29 @@ bool RestoreRun::makeFolders(std::u16string_view folder, std::string* error) {
 
 // The records an extract pass will restore from `first` on, in its order,
 // so that their chunks are decoded while the files before them are written.
-void RestoreRun::planFrom(size_t first, std::u16string_view tagmask,
-                          std::string_view programname) {
+void RestoreRun::planFrom(size_t first, const std::vector<bool>& wanted) {
   if (!readAhead_) return;
   std::vector<size_t> upcoming;
-  const std::vector<tfilerecord>& records = entries();
-  for (size_t i = first; i < records.size(); ++i) {
-    const tfilerecord& record = records[i];
-    if (record.filesize > 0 && record.programname == programname &&
-        matchesMaskList(tagmask, ansiToWide(record.tag))) {
-      upcoming.push_back(i);
-    }
+  for (size_t i = first; i < reader_.recordCount(); ++i) {
+    if (reader_.holdsData(i) && wanted[reader_.labelOf(i)]) upcoming.push_back(i);
   }
   readAhead_->plan(std::move(upcoming));
+}
+
+std::vector<bool> RestoreRun::labelsMatching(std::string_view programname,
+                                             std::u16string_view tagmask) const {
+  const std::vector<ArchiveReader::Label>& all = reader_.labels();
+  std::vector<bool> wanted(all.size());
+  for (size_t i = 0; i < all.size(); ++i) {
+    wanted[i] = all[i].programname == programname &&
+                matchesMaskList(tagmask, ansiToWide(all[i].tag));
+  }
+  return wanted;
+}
+
+bool RestoreRun::holdsAny(std::string_view programname, std::u16string_view tagmask) const {
+  const std::vector<bool> wanted = labelsMatching(programname, tagmask);
+  return std::find(wanted.begin(), wanted.end(), true) != wanted.end();
 }
 
 // A restore that was killed leaves its temporary files behind, and they can
@@ -352,9 +372,10 @@ void RestoreRun::removeLeftovers(const std::u16string& folder) {
   }
 }
 
-void RestoreRun::note(const tfilerecord& record, const std::string& why) {
-  problems_.push_back(printableText(ansiToWide(record.programname)) + ": " +
-                      printableText(record.filename) + ": " + why);
+void RestoreRun::note(std::string_view programname, std::u16string_view filename,
+                      const std::string& why) {
+  problems_.push_back(printableText(ansiToWide(programname)) + ": " + printableText(filename) +
+                      ": " + why);
   plan_.refused.push_back(problems_.back());
 }
 
@@ -391,8 +412,8 @@ void RestoreRun::restoreLocations(std::string_view programname) {
       if (base.folder.empty()) {
         // Without the special folder these files have nowhere to go; an
         // empty base would send them back to their source folders instead.
-        const bool any = std::any_of(entries().begin(), entries().end(), [&](const auto& r) {
-          return r.programname == programname && equalsNoCase(ansiToWide(r.tag), tag);
+        const bool any = std::any_of(labels().begin(), labels().end(), [&](const auto& l) {
+          return l.programname == programname && equalsNoCase(ansiToWide(l.tag), tag);
         });
         if (!any) continue;
         problems_.push_back(std::string(programname) + ": the " + std::string(location.tag) +
@@ -415,8 +436,13 @@ void RestoreRun::restoreLocations(std::string_view programname) {
 }
 
 std::u16string RestoreRun::findEntryFileName(std::u16string_view tag) const {
-  for (const tfilerecord& record : entries()) {
-    if (equalsNoCase(ansiToWide(record.tag), tag)) return record.filename;
+  const std::vector<ArchiveReader::Label>& all = labels();
+  std::vector<bool> wanted(all.size());
+  for (size_t i = 0; i < all.size(); ++i) wanted[i] = equalsNoCase(ansiToWide(all[i].tag), tag);
+  for (size_t i = 0; i < reader_.recordCount(); ++i) {
+    if (!wanted[reader_.labelOf(i)]) continue;
+    tfilerecord record;
+    return reader_.readRecord(i, record, nullptr) ? record.filename : std::u16string();
   }
   return {};
 }

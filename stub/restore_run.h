@@ -67,7 +67,11 @@ class RestoreRun {
   const std::u16string& destinationPath() const { return choices_.destinationPath; }
   bool planning() const { return planning_; }
   bool cancelled() { return view_.cancelled(); }
-  const std::vector<tfilerecord>& entries() const { return reader_.records(); }
+  // The labels (program name, tag) of the archive's records.
+  const std::vector<ArchiveReader::Label>& labels() const { return reader_.labels(); }
+  // True when a record of `programname` (exact) has a tag that matches
+  // `tagmask` (";"-separated masks, case ignored).
+  bool holdsAny(std::string_view programname, std::u16string_view tagmask) const;
 
   // Extracts every entry of `programname` (exact) whose tag matches
   // `tagmask` (";"-separated masks, case ignored). An empty base sends each
@@ -118,10 +122,15 @@ class RestoreRun {
                std::string_view programname, int depth);
   bool targetOf(const tfilerecord& record, const Base& base, Pass& pass, std::u16string& target,
                 std::string& why);
-  bool restoreOne(size_t index, const std::u16string& target, Pass& pass, std::string& why);
-  void planFrom(size_t first, std::u16string_view tagmask, std::string_view programname);
+  bool restoreOne(size_t index, const tfilerecord& record, const std::u16string& target,
+                  Pass& pass, std::string& why);
+  // Per label: whether its records belong to `programname` and their tag
+  // matches `tagmask`.
+  std::vector<bool> labelsMatching(std::string_view programname,
+                                   std::u16string_view tagmask) const;
+  void planFrom(size_t first, const std::vector<bool>& wanted);
   void removeLeftovers(const std::u16string& folder);
-  void note(const tfilerecord& record, const std::string& why);
+  void note(std::string_view programname, std::u16string_view filename, const std::string& why);
   void plan(const std::u16string& target);
 
   ArchiveReader& reader_;

@@ -21,21 +21,8 @@ std::u16string timeStamp() {
   return utf8ToWide(text);
 }
 
-bool appendTo(const std::u16string& file, const std::string& text, OpenMode mode,
-              std::string& why) {
-  std::string error;
-  std::unique_ptr<File> out = currentMachine().openFile(file, mode, &error);
-  if (!out) {
-    why = "the undo record " + printableText(file) + " cannot be written" +
-          (error.empty() ? "" : " (" + error + ")");
-    return false;
-  }
-  const bool written = out->write(text.data(), text.size());
-  if (!out->close() || !written) {
-    why = "the undo record " + printableText(file) + " cannot be written (is the disk full?)";
-    return false;
-  }
-  return true;
+std::u16string manifestOf(const std::u16string& folder) {
+  return folder + u"\\" + std::u16string(kManifestName);
 }
 
 }  // namespace
@@ -82,9 +69,16 @@ bool UndoRecord::start(std::string& why) {
     if (n > 1) candidate += utf8ToWide((n < 10 ? "-0" : "-") + std::to_string(n));
     FileInfo info;
     if (machine.fileInfo(candidate, info) || !machine.createFolder(candidate)) continue;
-    if (!machine.createFolder(candidate + u"\\" + std::u16string(kKeptFolderName)) ||
-        !appendTo(candidate + u"\\" + std::u16string(kManifestName), "", OpenMode::CreateNew,
-                  why)) {
+    if (!machine.createFolder(candidate + u"\\" + std::u16string(kKeptFolderName))) {
+      why = "the undo record " + printableText(candidate) + " cannot be made";
+      return false;
+    }
+    // Kept open for the whole run: a restore notes a line for every file.
+    std::string error;
+    manifest_ = machine.openFile(manifestOf(candidate), OpenMode::CreateNew, &error);
+    if (!manifest_) {
+      why = "the undo record " + printableText(manifestOf(candidate)) + " cannot be written" +
+            (error.empty() ? "" : " (" + error + ")");
       return false;
     }
     folder_ = candidate;
@@ -95,14 +89,21 @@ bool UndoRecord::start(std::string& why) {
 }
 
 bool UndoRecord::note(const UndoStep& step, std::string& why) {
-  return start(why) && appendTo(folder_ + u"\\" + std::u16string(kManifestName),
-                                manifestLine(step), OpenMode::Append, why);
+  if (!start(why)) return false;
+  // One write per line: a run that is killed leaves whole lines behind.
+  const std::string line = manifestLine(step);
+  if (!manifest_->write(line.data(), line.size())) {
+    why = "the undo record " + printableText(manifestOf(folder_)) +
+          " cannot be written (is the disk full?)";
+    return false;
+  }
+  return true;
 }
 
 bool UndoRecord::keep(const std::u16string& path, std::string& why) {
   const std::u16string key = comparablePath(path);
   FileInfo info;
-  if (written_.count(key) != 0 || !currentMachine().fileInfo(path, info)) return true;
+  if (written_.contains(key) || !currentMachine().fileInfo(path, info)) return true;
   if (!start(why)) return false;
   const std::u16string number = utf8ToWide(std::to_string(++keptCount_));
   const std::u16string copy =

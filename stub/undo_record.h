@@ -7,11 +7,12 @@
 #pragma once
 
 #include <map>
-#include <set>
+#include <memory>
 #include <string>
 #include <string_view>
 
 #include "core/machine.h"
+#include "stub/path_fingerprints.h"
 #include "stub/undo_manifest.h"
 
 namespace zq {
@@ -62,8 +63,9 @@ class UndoRecord {
 
   std::u16string base_;
   std::u16string folder_;
+  std::unique_ptr<File> manifest_;  // open from start() on, each step appended
   int keptCount_ = 0;
-  std::set<std::u16string> written_;          // lower-cased paths this run wrote
+  PathFingerprints written_;  // lower-cased paths this run wrote
   std::map<std::u16string, std::u16string> kept_;  // lower-cased path -> its kept copy
 };
 

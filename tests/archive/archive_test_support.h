@@ -2,6 +2,8 @@
 // read, seeded test data, and a builder of whole archive bodies.
 #pragma once
 
+#include <gtest/gtest.h>
+
 #include <cstring>
 #include <random>
 #include <string>
@@ -82,6 +84,17 @@ inline Bytes seededStub(size_t size) {
   Bytes stub = seededBytes(size, 99, Content::Random);
   if (size >= 2) stub[0] = 'M', stub[1] = 'Z';
   return stub;
+}
+
+// Every record the reader lists, read from the body (a restore reads them
+// one at a time; a test looks at a small archive whole).
+inline std::vector<tfilerecord> recordsOf(const ArchiveReader& reader) {
+  std::vector<tfilerecord> records(reader.recordCount());
+  for (size_t i = 0; i < records.size(); ++i) {
+    std::string why;
+    EXPECT_TRUE(reader.readRecord(i, records[i], &why)) << why;
+  }
+  return records;
 }
 
 struct TestFile {

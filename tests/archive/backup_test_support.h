@@ -67,10 +67,12 @@ inline ReadBack readArchive(ByteSource& source, const std::string& passphrase = 
     out.why = note;
     return out;
   }
-  for (size_t i = 0; i < reader.records().size(); ++i) {
+  for (size_t i = 0; i < reader.recordCount(); ++i) {
     MemorySink sink;
+    tfilerecord record;
+    if (!reader.readRecord(i, record, &out.why)) return out;
     if (reader.restoreFile(i, sink, {}, &out.why) != RestoreOutcome::Restored) return out;
-    out.files.push_back({reader.records()[i], std::string(sink.bytes.begin(), sink.bytes.end())});
+    out.files.push_back({record, std::string(sink.bytes.begin(), sink.bytes.end())});
   }
   out.ok = true;
   return out;

@@ -41,14 +41,15 @@ std::string react(const Bytes& body, bool encrypted = false, bool readAhead = fa
   if (!reader.readRecords(&why)) return "records: " + why;
   if (!why.empty()) return "records: " + why;
   ReadAhead ahead(reader);
-  std::vector<size_t> all(reader.records().size());
+  std::vector<size_t> all(reader.recordCount());
   std::iota(all.begin(), all.end(), size_t{0});
   if (readAhead) ahead.plan(all);
-  for (size_t i = 0; i < reader.records().size(); ++i) {
+  const std::vector<tfilerecord> records = testing::recordsOf(reader);
+  for (size_t i = 0; i < records.size(); ++i) {
     NullSink sink;
     const RestoreOutcome outcome = readAhead ? ahead.restoreFile(i, sink, {}, &why)
                                              : reader.restoreFile(i, sink, {}, &why);
-    const int64_t filesize = reader.records()[i].filesize;
+    const int64_t filesize = records[i].filesize;
     EXPECT_LE(static_cast<int64_t>(sink.written), filesize < 0 ? 0 : filesize);
     if (outcome != RestoreOutcome::Restored) return "restore: " + why;
   }
@@ -70,7 +71,7 @@ struct Layout {
       EXPECT_TRUE(reader.useKeyText(keyTextFromPassphrase(kPassphrase)));
     }
     EXPECT_TRUE(reader.readRecords(&why)) << why;
-    records = reader.records();
+    records = testing::recordsOf(reader);
     dataEnd = reader.dataEnd();
     trailer = size - 896;
   }

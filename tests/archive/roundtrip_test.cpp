@@ -78,7 +78,7 @@ TEST(Writing, EmptyArchiveIsTheStubAndTheTrailer) {
   EXPECT_EQ(opened.reader.trailer().recordcount, 0);
   EXPECT_EQ(opened.reader.trailer().productname, "Quillo Transfer Prime");
   EXPECT_EQ(opened.reader.dataEnd(), 777);
-  EXPECT_TRUE(opened.reader.records().empty());
+  EXPECT_EQ(opened.reader.recordCount(), 0u);
 }
 
 TEST(Writing, EmptyFileHasNoChunksAndTheNextFilesOffset) {
@@ -87,7 +87,7 @@ TEST(Writing, EmptyFileHasNoChunksAndTheNextFilesOffset) {
                                    {u"b.txt", seededBytes(50, 2, Content::Text)}});
   Opened opened(body);
   ASSERT_TRUE(opened.ok);
-  const auto& records = opened.reader.records();
+  const std::vector<tfilerecord> records = testing::recordsOf(opened.reader);
   ASSERT_EQ(records.size(), 3u);
   EXPECT_EQ(records[1].filesize, -1);
   EXPECT_EQ(records[1].storedsize, 0);
@@ -115,7 +115,7 @@ TEST(Writing, ChunkBoundariesAndPadding) {
     const Bytes body = buildArchive({{u"data.bin", data}});
     Opened opened(body);
     ASSERT_TRUE(opened.ok);
-    const tfilerecord& record = opened.reader.records()[0];
+    const tfilerecord record = testing::recordsOf(opened.reader).at(0);
     EXPECT_EQ(record.storedsize, c.storedsize);
     const auto chunks = chunksOf(body, record);
     ASSERT_EQ(chunks.size(), c.bits.size());
@@ -152,7 +152,7 @@ TEST(Writing, CompressionIsTriedOnlyForNonMediaAndKeptOnlyWhenShorter) {
     const Bytes body = buildArchive({{c.name, data}});
     Opened opened(body);
     ASSERT_TRUE(opened.ok);
-    const tfilerecord& record = opened.reader.records()[0];
+    const tfilerecord record = testing::recordsOf(opened.reader).at(0);
     EXPECT_EQ(record.compressible, c.compressible);
     const auto chunks = chunksOf(body, record);
     ASSERT_EQ(chunks.size(), 1u);
@@ -193,8 +193,8 @@ TEST(Encryption, TrailerIsPlainWhileRecordsAndPayloadsAreNot) {
       << "the last character never enters the key";
   ASSERT_TRUE(reader.useKeyText(keyTextFromPassphrase("correct horse")));
   ASSERT_TRUE(reader.readRecords(&why)) << why;
-  ASSERT_EQ(reader.records().size(), 1u);
-  EXPECT_EQ(reader.records()[0].filename, u"secret.jpg");
+  ASSERT_EQ(reader.recordCount(), 1u);
+  EXPECT_EQ(testing::recordsOf(reader)[0].filename, u"secret.jpg");
   MemorySink sink;
   EXPECT_EQ(reader.restoreFile(0, sink, {}, &why), RestoreOutcome::Restored) << why;
   EXPECT_EQ(sink.bytes, data);
@@ -208,6 +208,54 @@ TEST(Reading, BytesAfterTheTrailerMeanNoArchive) {
   std::string why;
   EXPECT_FALSE(reader.open(&why));
   EXPECT_EQ(why.rfind("trailer: marker", 0), 0u) << why;
+}
+
+// The reader keeps of each record only its label and whether it holds data,
+// and reads the record itself when asked, as often as asked.
+TEST(Reading, RecordsAreLabelledAndReadOnDemand) {
+  MemorySink sink;
+  ArchiveWriter writer(sink, 0, true, keyTextFromPassphrase("pass"));
+  struct Row {
+    std::u16string name;
+    size_t size;
+    std::string program, tag;
+  };
+  const Row rows[] = {{u"a.txt", 10, "Manual", "normal"},  {u"b.txt", 0, "Manual", "normal"},
+                      {u"c.pst", 70000, "Outlook", "pst"}, {u"d.txt", 5, "Manual", "desktop"},
+                      {u"e.txt", 5, "Outlook", "normal"},  {u"f.pst", 0, "Outlook", "pst"}};
+  for (const Row& row : rows) {
+    MemoryFile file(seededBytes(row.size, 3, Content::Text));
+    tfilerecord record = testing::recordFor({row.name, file.bytes()}, row.program);
+    record.tag = row.tag;
+    writer.storeFile(std::move(record), &file);
+  }
+  ASSERT_TRUE(writer.writeEnd(testing::trailerFields()));
+  MemorySource source(sink.bytes);
+  ArchiveReader reader(source);
+  std::string why;
+  ASSERT_TRUE(reader.open(&why) && reader.useKeyText(keyTextFromPassphrase("pass")) &&
+              reader.readRecords(&why))
+      << why;
+
+  ASSERT_EQ(reader.recordCount(), std::size(rows));
+  ASSERT_EQ(reader.labels().size(), 4u);  // first met first
+  const uint32_t expectedLabel[] = {0, 0, 1, 2, 3, 1};
+  for (size_t i = 0; i < std::size(rows); ++i) {
+    SCOPED_TRACE(i);
+    const ArchiveReader::Label& label = reader.labels()[reader.labelOf(i)];
+    EXPECT_EQ(reader.labelOf(i), expectedLabel[i]);
+    EXPECT_EQ(label.programname, rows[i].program);
+    EXPECT_EQ(label.tag, rows[i].tag);
+    EXPECT_EQ(reader.holdsData(i), rows[i].size > 0);
+    for (int twice = 0; twice < 2; ++twice) {
+      tfilerecord record;
+      ASSERT_TRUE(reader.readRecord(i, record, &why)) << why;
+      EXPECT_EQ(record.filename, rows[i].name);
+    }
+  }
+  tfilerecord none;
+  EXPECT_FALSE(reader.readRecord(std::size(rows), none, &why));
+  EXPECT_EQ(why, "record 6 does not exist");
 }
 
 class SeededRoundTrip : public ::testing::TestWithParam<std::string> {};
@@ -226,7 +274,7 @@ TEST_P(SeededRoundTrip, EveryFileComesBackByteForByte) {
   const Bytes body = buildArchive(files, GetParam());
   Opened opened(body, GetParam());
   ASSERT_TRUE(opened.ok);
-  const auto& records = opened.reader.records();
+  const std::vector<tfilerecord> records = testing::recordsOf(opened.reader);
   ASSERT_EQ(records.size(), files.size());
   int64_t expectedOffset = 512;
   for (size_t i = 0; i < files.size(); ++i) {
@@ -279,7 +327,7 @@ TEST(Writing, CancelKeepsTheRecordWithTheChunksSoFarWhichNoReaderTakesForWhole) 
 
   Opened opened(sink.bytes);
   ASSERT_TRUE(opened.ok);
-  EXPECT_EQ(chunksOf(sink.bytes, opened.reader.records()[0]).front().header.lastchunk, 0);
+  EXPECT_EQ(chunksOf(sink.bytes, testing::recordsOf(opened.reader).at(0)).front().header.lastchunk, 0);
   // Such a record never reaches a finished archive (a cancelled run writes no
   // records); a reader that meets one refuses to pass a cut file off as whole.
   MemorySink restored;

@@ -4,6 +4,7 @@
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <cctype>
 #include <cstdlib>
 #include <filesystem>
 #include <fstream>
@@ -103,6 +104,19 @@ TEST_F(ResolutionCacheTest, AKeptFolderIsReadOnce) {
   EXPECT_EQ(cache.keptFolders(), 0u);
   EXPECT_EQ(resolve("data\\only.txt"), at("Data/Only.txt"));
   EXPECT_EQ(cache.foldersRead(), read + 2);
+}
+
+// More change reports than one read of them takes: every one counts.
+TEST_F(ResolutionCacheTest, ManyChangesAtOnceAreAllSeen) {
+  EXPECT_EQ(resolve("data\\only.txt"), at("Data/Only.txt"));  // Data is kept from here on
+  const std::string longName(200, 'n');
+  for (int i = 0; i < 300; ++i) make("Data/" + longName + std::to_string(i));
+  for (int i : {0, 150, 299}) {
+    const std::string name = longName + std::to_string(i);
+    std::string upper = name;
+    for (char& c : upper) c = static_cast<char>(std::toupper(static_cast<unsigned char>(c)));
+    EXPECT_EQ(resolve("data\\" + upper), at("Data/" + name)) << i;
+  }
 }
 
 // File systems whose changes the host does not report are looked into

@@ -93,10 +93,10 @@ TEST_F(DiskSearchTest, WalksFixedDrivesCToZOnceEachAndSkipsWhatItShould) {
   // without matches are gone.
   const SearchNode& c = *tree.root().firstChild;
   EXPECT_EQ(c.name, u"C:\\");
-  EXPECT_EQ(c.folder, u"C:\\");
+  EXPECT_EQ(*c.folder, u"C:\\");
   EXPECT_EQ(c.state, CheckState::Mixed);
   EXPECT_EQ(c.firstChild->name, u".hidden");
-  EXPECT_EQ(c.firstChild->folder, u"C:\\");
+  EXPECT_EQ(*c.firstChild->folder, u"C:\\");
   EXPECT_EQ(c.firstChild->state, CheckState::Checked);
   EXPECT_EQ(tree.nodeCount(), 5u + 4u + 2u);
   EXPECT_FALSE(tree.busy());

@@ -90,7 +90,7 @@ TEST(TreeZvb, KeepsNodesNestingStatesAndTexts) {
   t.x->name = u"\u00e4\u20ac.doc";
   // A folder deeper than the old 260- and 1024-unit limits is kept whole.
   const std::u16string longFolder = u"C:\\" + std::u16string(2000, u'f') + u"\\";
-  t.b->folder = longFolder;
+  t.b->folder = &longFolder;
   const std::string bytes = encodeResultTree(t.tree);
   EXPECT_EQ(bytes.substr(0, 6), std::string("ZQST\x01\x00", 6));
 
@@ -100,7 +100,7 @@ TEST(TreeZvb, KeepsNodesNestingStatesAndTexts) {
   EXPECT_EQ(dump(loaded.root()), dump(t.tree.root()));
   EXPECT_EQ(loaded.root().firstChild->firstChild->firstChild->imageIndex, -3);
   EXPECT_EQ(loaded.pathOf(*loaded.root().firstChild->lastChild), u"C:\\\u00e4\u20ac.doc");
-  EXPECT_EQ(loaded.root().firstChild->firstChild->lastChild->firstChild->folder, longFolder);
+  EXPECT_EQ(*loaded.root().firstChild->firstChild->lastChild->firstChild->folder, longFolder);
   EXPECT_EQ(encodeResultTree(loaded), bytes);
 }
 

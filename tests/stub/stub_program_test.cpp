@@ -245,7 +245,8 @@ TEST_F(StubProgram, CheckNamesEachDamagedFile) {
   ArchiveReader reader(source);
   std::string why;
   ASSERT_TRUE(reader.open(&why) && reader.readRecords(&why)) << why;
-  const auto& records = reader.records();
+  std::vector<tfilerecord> records(reader.recordCount());
+  for (size_t i = 0; i < records.size(); ++i) ASSERT_TRUE(reader.readRecord(i, records[i], &why));
   const std::string path = target.dir().sub("Check.exe");
 
   stubtest::writeHostFile(path, body, true);

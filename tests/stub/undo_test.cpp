@@ -9,6 +9,7 @@
 #include "core/paths.h"
 #include "core/text.h"
 #include "stub/move_aside.h"
+#include "stub/path_fingerprints.h"
 #include "stub/undo_record.h"
 #include "stub/undo_run.h"
 #include "stub_test_support.h"
@@ -64,6 +65,22 @@ TEST(UndoManifest, LinesReadBackAsWritten) {
 
 // A restore over the person's data, then --undo: the replaced file, the
 // folder moved aside and the value come back; what the restore made goes.
+// The paths a run wrote, many more than are kept unmerged: each is found,
+// and paths it was not given (a neighbour, another case) are not.
+TEST(Undo, WrittenPathsAreRememberedCompactly) {
+  PathFingerprints written;
+  const auto path = [](int i) {
+    return u"c:\\out\\f" + utf8ToWide(std::to_string(i / 500)) + u"\\file-" +
+           utf8ToWide(std::to_string(i)) + u".txt";
+  };
+  for (int i = 0; i < 10000; ++i) written.insert(path(i));
+  written.insert(path(17));  // twice is once
+  EXPECT_EQ(written.size(), 10000u);
+  for (int i = 0; i < 10000; ++i) ASSERT_TRUE(written.contains(path(i))) << i;
+  for (int i = 10000; i < 20000; ++i) ASSERT_FALSE(written.contains(path(i))) << i;
+  EXPECT_FALSE(written.contains(u"C:\\out\\f0\\file-1.txt"));
+}
+
 TEST(Undo, PutsTheLastRestoresOriginalsBack) {
   TargetComputer target;
   Machine& machine = target.machine();
