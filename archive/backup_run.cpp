@@ -8,6 +8,7 @@
 #include "archive/byte_io.h"
 #include "archive/chunk_pipeline.h"
 #include "archive/chunk_writer.h"
+#include "archive/companion.h"
 #include "archive/scratch_file.h"
 #include "archive/shadow_copy_steps.h"
 #include "core/blowfish.h"
@@ -138,25 +139,6 @@ std::unique_ptr<File> writeStub(const std::string& stubPath, const std::u16strin
     return nullptr;
   }
   return out;
-}
-
-// True when the file ends in an archive trailer: a body this program (or an
-// earlier run) wrote, not some other file that happens to share the name.
-bool endsInTrailer(std::u16string_view path) {
-  std::unique_ptr<File> file = currentMachine().openFile(path, OpenMode::Read);
-  if (!file) return false;
-  const int64_t size = file->size();
-  if (size < static_cast<int64_t>(kTrailerSize)) return false;
-  TrailerBytes bytes;
-  if (!file->seek(static_cast<uint64_t>(size) - kTrailerSize)) return false;
-  size_t done = 0;
-  while (done < bytes.size()) {
-    const size_t n = file->read(bytes.data() + done, bytes.size() - done);
-    if (n == 0) return false;
-    done += n;
-  }
-  tarchivetrailer trailer;
-  return decodeTrailer(bytes, trailer, nullptr);
 }
 
 // The records of every stored file wait for the end of the body on disk
@@ -418,12 +400,20 @@ class Run {
           wideToUtf8(job_.archivePath) + ": cannot be replaced (" + reasonAlone(why) + ")";
       return false;
     }
-    if (fileExists(companion_) && endsInTrailer(companion_) &&
+    if (fileExists(companion_) && companionEndsInTrailer() &&
         !currentMachine().deleteFile(companion_, &why)) {
       result_.problem = "the archive was written, but the old companion could not be deleted: " +
                         why;
     }
     return flushArchiveFolder();
+  }
+
+  // An old companion is this program's only when it ends in a trailer.
+  bool companionEndsInTrailer() {
+    std::unique_ptr<File> file = currentMachine().openFile(companion_, OpenMode::Read);
+    if (!file) return false;
+    FileSource source(*file);
+    return endsInTrailer(source);
   }
 
   // The body becomes the companion file and the archive a plain copy of the

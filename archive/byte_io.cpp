@@ -14,6 +14,19 @@ size_t MemorySource::readAt(uint64_t offset, void* buffer, size_t count) {
   return n;
 }
 
+int64_t FileSource::size() const { return file_.size(); }
+
+size_t FileSource::readAt(uint64_t offset, void* buffer, size_t count) {
+  if (!file_.seek(offset)) return 0;
+  size_t done = 0;
+  while (done < count) {
+    const size_t n = file_.read(static_cast<char*>(buffer) + done, count - done);
+    if (n == 0) break;
+    done += n;
+  }
+  return done;
+}
+
 bool MemorySink::write(const void* data, size_t count) {
   const auto* p = static_cast<const uint8_t*>(data);
   bytes.insert(bytes.end(), p, p + count);

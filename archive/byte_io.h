@@ -54,6 +54,17 @@ class HostFileSource : public ByteSource {
   int fd_ = -1;
 };
 
+// A file of the machine layer, opened by the caller for reading.
+class FileSource : public ByteSource {
+ public:
+  explicit FileSource(File& file) : file_(file) {}
+  int64_t size() const override;
+  size_t readAt(uint64_t offset, void* buffer, size_t count) override;
+
+ private:
+  File& file_;
+};
+
 // ---------------------------------------------------------------- sinks
 
 class ByteSink {

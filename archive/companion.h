@@ -9,6 +9,8 @@
 #include <string>
 #include <string_view>
 
+#include "archive/byte_io.h"
+
 namespace zq {
 
 inline constexpr int64_t kCompanionThreshold = int64_t{1} << 32;
@@ -22,6 +24,11 @@ std::u16string companionPath(std::u16string_view archivePath);
 
 // The same for a host path in UTF-8; four characters (code points) dropped.
 std::string companionHostPath(std::string_view archiveHostPath);
+
+// True when the file ends in an archive trailer (its marker where the
+// trailer begins): a body this program wrote, not some other file that
+// happens to have the name.
+bool endsInTrailer(ByteSource& file);
 
 // The body of the archive whose executable is at this host path: the
 // executable itself when it ends in an archive trailer; else its companion

@@ -4,36 +4,18 @@
 #include <cstdio>
 #include <cstring>
 
+#include "core/little_endian.h"
+
 namespace zq {
 namespace {
 
 // ---------------------------------------------------------------- integers
 
-void putU32(uint8_t* p, uint32_t v) {
-  for (int i = 0; i < 4; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
+void putI64(uint8_t* p, int64_t v) { putU64LE(p, static_cast<uint64_t>(v)); }
+void putDouble(uint8_t* p, double v) { putU64LE(p, std::bit_cast<uint64_t>(v)); }
 
-void putU64(uint8_t* p, uint64_t v) {
-  for (int i = 0; i < 8; ++i) p[i] = static_cast<uint8_t>(v >> (8 * i));
-}
-
-void putI64(uint8_t* p, int64_t v) { putU64(p, static_cast<uint64_t>(v)); }
-void putDouble(uint8_t* p, double v) { putU64(p, std::bit_cast<uint64_t>(v)); }
-
-uint32_t getU32(const uint8_t* p) {
-  uint32_t v = 0;
-  for (int i = 3; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
-
-uint64_t getU64(const uint8_t* p) {
-  uint64_t v = 0;
-  for (int i = 7; i >= 0; --i) v = v << 8 | p[i];
-  return v;
-}
-
-int64_t getI64(const uint8_t* p) { return static_cast<int64_t>(getU64(p)); }
-double getDouble(const uint8_t* p) { return std::bit_cast<double>(getU64(p)); }
+int64_t getI64(const uint8_t* p) { return static_cast<int64_t>(getU64LE(p)); }
+double getDouble(const uint8_t* p) { return std::bit_cast<double>(getU64LE(p)); }
 
 void putMarker(uint8_t* p) {
   p[0] = static_cast<uint8_t>(kMarkerText.size());
@@ -90,20 +72,11 @@ std::u16string_view wideArrayText(std::u16string_view text) {
 void encodeWideArray(std::u16string_view text, uint8_t* out) {
   const std::u16string_view kept = wideArrayText(text);
   std::memset(out, 0, kWideArrayBytes);
-  for (size_t i = 0; i < kept.size(); ++i) {
-    out[2 * i] = static_cast<uint8_t>(kept[i]);
-    out[2 * i + 1] = static_cast<uint8_t>(kept[i] >> 8);
-  }
+  for (size_t i = 0; i < kept.size(); ++i) putU16LE(out + 2 * i, static_cast<uint16_t>(kept[i]));
 }
 
 std::u16string decodeWideArray(const uint8_t* in) {
-  std::u16string text;
-  for (size_t i = 0; i < kWideArrayUnits; ++i) {
-    const char16_t unit = static_cast<char16_t>(in[2 * i] | in[2 * i + 1] << 8);
-    if (unit == 0) break;
-    text.push_back(unit);
-  }
-  return text;
+  return utf16leText(std::span<const uint8_t>(in, 2 * kWideArrayUnits));
 }
 
 // ---------------------------------------------------------------- chunk header
@@ -112,7 +85,7 @@ void encodeChunkHeader(const tchunkheader& header, std::span<uint8_t, kChunkHead
   std::memset(out.data(), 0, out.size());
   out[chunk_field::kCompressed] = header.compressed;
   putMarker(&out[chunk_field::kMarker]);
-  putU32(&out[chunk_field::kPayloadBits], header.payloadbits);
+  putU32LE(&out[chunk_field::kPayloadBits], header.payloadbits);
   out[chunk_field::kLastChunk] = header.lastchunk;
 }
 
@@ -121,7 +94,7 @@ bool decodeChunkHeader(std::span<const uint8_t, kChunkHeaderSize> in, tchunkhead
   if (!checkMarker(in.subspan<chunk_field::kMarker, kMarkerSize>(), why)) return false;
   tchunkheader header;
   header.compressed = in[chunk_field::kCompressed];
-  header.payloadbits = getU32(&in[chunk_field::kPayloadBits]);
+  header.payloadbits = getU32LE(&in[chunk_field::kPayloadBits]);
   header.lastchunk = in[chunk_field::kLastChunk];
   if (header.payloadbits > kMaxPayloadBits) {
     setWhy(why, "payload of " + std::to_string(header.payloadbits) +
@@ -188,8 +161,8 @@ void encodeTrailer(const tarchivetrailer& trailer, std::span<uint8_t, kTrailerSi
   out[kManualPresent] = trailer.manualpresent;
   putI64(&out[kRecordCount], trailer.recordcount);
   out[kEncrypted] = trailer.encrypted;
-  putU32(&out[kCheckLeft], trailer.checkleft);
-  putU32(&out[kCheckRight], trailer.checkright);
+  putU32LE(&out[kCheckLeft], trailer.checkleft);
+  putU32LE(&out[kCheckRight], trailer.checkright);
 }
 
 bool decodeTrailer(std::span<const uint8_t, kTrailerSize> in, tarchivetrailer& out,
@@ -203,8 +176,8 @@ bool decodeTrailer(std::span<const uint8_t, kTrailerSize> in, tarchivetrailer& o
   trailer.manualpresent = in[kManualPresent];
   trailer.recordcount = getI64(&in[kRecordCount]);
   trailer.encrypted = in[kEncrypted];
-  trailer.checkleft = getU32(&in[kCheckLeft]);
-  trailer.checkright = getU32(&in[kCheckRight]);
+  trailer.checkleft = getU32LE(&in[kCheckLeft]);
+  trailer.checkright = getU32LE(&in[kCheckRight]);
   if (trailer.recordcount < 0) {
     setWhy(why, "record count " + std::to_string(trailer.recordcount) + " is negative");
     return false;

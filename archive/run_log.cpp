@@ -75,10 +75,12 @@ bool isFieldLetter(char16_t c) {
 
 }  // namespace
 
-LocalDateTime localNow() {
-  const std::time_t now = std::time(nullptr);
+LocalDateTime localNow() { return localTimeOf(std::time(nullptr)); }
+
+LocalDateTime localTimeOf(int64_t moment) {
+  const std::time_t t = static_cast<std::time_t>(moment);
   std::tm parts{};
-  localtime_r(&now, &parts);
+  localtime_r(&t, &parts);
   LocalDateTime out;
   out.year = parts.tm_year + 1900;
   out.month = parts.tm_mon + 1;

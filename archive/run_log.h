@@ -4,6 +4,7 @@
 // user's own short date and long time formats.
 #pragma once
 
+#include <cstdint>
 #include <string>
 #include <string_view>
 
@@ -27,8 +28,9 @@ struct LocalDateTime {
   bool operator==(const LocalDateTime&) const = default;
 };
 
-// The host's local time now.
+// The host's local time now, and at a moment (seconds since 1970 UTC).
 LocalDateTime localNow();
+LocalDateTime localTimeOf(int64_t moment);
 
 // A date or time written with a Windows format picture: d dd ddd dddd,
 // M MM MMM MMMM, y yy yyyy, h hh H HH, m mm, s ss, t tt; text in single

@@ -44,8 +44,7 @@ bool collectFirefox(Entries& entries) {
   entries.setInfoText(collectorInfoText(index, editionOf(entries.backupEdition())));
 
   const std::u16string appData = appDataFolder();
-  const std::u16string mainFolder =
-      appData.empty() ? std::u16string() : addBackslash(appData) + u"Mozilla\\Firefox";
+  const std::u16string mainFolder = below(appData, u"Mozilla\\Firefox");
   const std::string name(kProgramName);
   const bool stored = !mainFolder.empty() && folderExists(mainFolder) &&
                       entries.addFolder(mainFolder, u"*", std::u16string(kExclusions), u"",

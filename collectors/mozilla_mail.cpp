@@ -82,8 +82,7 @@ bool collectMozillaMail(Entries& entries, std::string_view programName) {
   entries.setInfoText(mozillaMailInfoText(name, editionOf(entries.backupEdition())));
 
   const std::u16string appData = appDataFolder();
-  const std::u16string mainFolder =
-      appData.empty() ? std::u16string() : addBackslash(appData) + u"Thunderbird\\";
+  const std::u16string mainFolder = below(appData, u"Thunderbird\\");
   const bool stored = !mainFolder.empty() && folderExists(mainFolder) &&
                       entries.addFolder(mainFolder, u"*", std::u16string(kExclusions), u"",
                                         "thunderbird", program, true);

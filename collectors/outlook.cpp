@@ -4,6 +4,7 @@
 #include <string_view>
 
 #include "collectors/catalogue.h"
+#include "core/little_endian.h"
 #include "core/machine.h"
 #include "core/system_helpers.h"
 
@@ -37,13 +38,7 @@ std::u16string narrowFrom(const std::vector<uint8_t>& data, size_t offset) {
 }
 
 std::u16string wideFrom(const std::vector<uint8_t>& data, size_t offset) {
-  std::u16string text;
-  for (size_t i = offset; i + 1 < data.size(); i += 2) {
-    const char16_t unit = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-    if (unit == 0) break;
-    text += unit;
-  }
-  return text;
+  return offset < data.size() ? utf16leText(std::span(data).subspan(offset)) : u"";
 }
 
 }  // namespace

@@ -4,6 +4,8 @@
 #include <cstring>
 #include <random>
 
+#include "core/little_endian.h"
+
 namespace zq {
 
 const uint32_t kPiWords[kPiWordCount] = {
@@ -193,16 +195,6 @@ namespace {
 
 constexpr size_t kPublishedSboxStart = 18;
 
-uint32_t loadLittle(const uint8_t* p) {
-  return uint32_t{p[0]} | uint32_t{p[1]} << 8 | uint32_t{p[2]} << 16 | uint32_t{p[3]} << 24;
-}
-
-void storeLittle(uint8_t* p, uint32_t v) {
-  p[0] = static_cast<uint8_t>(v);
-  p[1] = static_cast<uint8_t>(v >> 8);
-  p[2] = static_cast<uint8_t>(v >> 16);
-  p[3] = static_cast<uint8_t>(v >> 24);
-}
 
 char asciiUpper(char c) { return (c >= 'a' && c <= 'z') ? static_cast<char>(c - 'a' + 'A') : c; }
 
@@ -378,21 +370,21 @@ void tblowfish::decryptBlock(uint32_t& left, uint32_t& right) const {
 
 void tblowfish::encryptBytes(uint8_t* data, size_t byteCount) const {
   for (size_t i = 0; i + 8 <= byteCount; i += 8) {
-    uint32_t left = loadLittle(data + i);
-    uint32_t right = loadLittle(data + i + 4);
+    uint32_t left = getU32LE(data + i);
+    uint32_t right = getU32LE(data + i + 4);
     encryptBlock(left, right);
-    storeLittle(data + i, left);
-    storeLittle(data + i + 4, right);
+    putU32LE(data + i, left);
+    putU32LE(data + i + 4, right);
   }
 }
 
 void tblowfish::decryptBytes(uint8_t* data, size_t byteCount) const {
   for (size_t i = 0; i + 8 <= byteCount; i += 8) {
-    uint32_t left = loadLittle(data + i);
-    uint32_t right = loadLittle(data + i + 4);
+    uint32_t left = getU32LE(data + i);
+    uint32_t right = getU32LE(data + i + 4);
     decryptBlock(left, right);
-    storeLittle(data + i, left);
-    storeLittle(data + i + 4, right);
+    putU32LE(data + i, left);
+    putU32LE(data + i + 4, right);
   }
 }
 

@@ -1,7 +1,8 @@
 // Little-endian numbers and UTF-16 texts in and out of a byte string, for the
-// program's own small files ("manual.zvb", "tree.zvb"). The reader works on
-// a range that shrinks as it is read; every read says whether the bytes were
-// there, so a damaged file never reads past its end.
+// program's own small files ("manual.zvb", "tree.zvb"); core/little_endian.h
+// writes them. The reader works on a range that shrinks as it is read; every
+// read says whether the bytes were there, so a damaged file never reads past
+// its end.
 #pragma once
 
 #include <cstddef>
@@ -9,21 +10,15 @@
 #include <string>
 #include <string_view>
 
+#include "core/little_endian.h"
+
 namespace zq {
 
-inline void putU16(std::string& out, uint16_t v) {
-  out.push_back(static_cast<char>(v & 0xFF));
-  out.push_back(static_cast<char>(v >> 8));
-}
-
-inline void putU32(std::string& out, uint32_t v) {
-  for (int shift = 0; shift < 32; shift += 8) out.push_back(static_cast<char>((v >> shift) & 0xFF));
-}
 
 // A 16-bit unit count followed by the units (the caller bounds the length).
 inline void putText(std::string& out, std::u16string_view text) {
-  putU16(out, static_cast<uint16_t>(text.size()));
-  for (char16_t unit : text) putU16(out, static_cast<uint16_t>(unit));
+  appendU16LE(out, static_cast<uint16_t>(text.size()));
+  appendUtf16le(out, text);
 }
 
 class ByteReader {
@@ -39,15 +34,14 @@ class ByteReader {
   }
   bool u16(uint16_t& v) {
     if (rest_.size() < 2) return false;
-    v = static_cast<uint16_t>(static_cast<uint8_t>(rest_[0]) |
-                              (static_cast<uint8_t>(rest_[1]) << 8));
+    v = getU16LE(reinterpret_cast<const uint8_t*>(rest_.data()));
     rest_.remove_prefix(2);
     return true;
   }
   bool u32(uint32_t& v) {
-    uint16_t lo = 0, hi = 0;
-    if (rest_.size() < 4 || !u16(lo) || !u16(hi)) return false;
-    v = static_cast<uint32_t>(lo) | (static_cast<uint32_t>(hi) << 16);
+    if (rest_.size() < 4) return false;
+    v = getU32LE(reinterpret_cast<const uint8_t*>(rest_.data()));
+    rest_.remove_prefix(4);
     return true;
   }
   // A text written by putText of 1 to maxLength units.

@@ -112,29 +112,19 @@ bool readHostFile(const std::string& path, uint64_t maxBytes, std::string& bytes
   return true;
 }
 
-bool replaceHostFile(const std::string& path, std::string_view bytes, unsigned mode,
-                     std::string& error) {
+int replaceHostFileWith(const std::string& path, unsigned mode,
+                        const std::function<int(int fd)>& fill) {
   // mkstemp creates the file exclusively under a name nobody can foresee.
   std::string temp = path + ".XXXXXX";
   const int fd = ::mkostemp(temp.data(), O_CLOEXEC);
-  if (fd < 0) return fail(error, path, "cannot be saved", errno);
-  const auto undo = [&](int code) {
-    ::close(fd);
+  if (fd < 0) return errno;
+  int code = ::fchmod(fd, static_cast<mode_t>(mode)) != 0 ? errno : fill(fd);
+  if (code == 0 && ::fsync(fd) != 0) code = errno;
+  if (::close(fd) != 0 && code == 0) code = errno;
+  if (code == 0 && ::rename(temp.c_str(), path.c_str()) != 0) code = errno;
+  if (code != 0) {
     ::unlink(temp.c_str());
-    return fail(error, path, "cannot be saved", code);
-  };
-  if (::fchmod(fd, static_cast<mode_t>(mode)) != 0) return undo(errno);
-  if (!writeAll(fd, bytes)) return undo(errno);
-  if (::fsync(fd) != 0) return undo(errno);
-  if (::close(fd) != 0) {
-    const int code = errno;
-    ::unlink(temp.c_str());
-    return fail(error, path, "cannot be saved", code);
-  }
-  if (::rename(temp.c_str(), path.c_str()) != 0) {
-    const int code = errno;
-    ::unlink(temp.c_str());
-    return fail(error, path, "cannot be saved", code);
+    return code;
   }
   // The rename itself lasts only once the folder is on the disk too.
   const int folder = ::open(folderOf(path).c_str(), O_RDONLY | O_DIRECTORY | O_CLOEXEC);
@@ -142,7 +132,15 @@ bool replaceHostFile(const std::string& path, std::string_view bytes, unsigned m
     ::fsync(folder);
     ::close(folder);
   }
-  return true;
+  return 0;
+}
+
+bool replaceHostFile(const std::string& path, std::string_view bytes, unsigned mode,
+                     std::string& error) {
+  const int code = replaceHostFileWith(path, mode, [bytes](int fd) {
+    return writeAll(fd, bytes) ? 0 : errno;
+  });
+  return code == 0 || fail(error, path, "cannot be saved", code);
 }
 
 std::string runningProgramPath() {

@@ -7,6 +7,7 @@
 #pragma once
 
 #include <cstdint>
+#include <functional>
 #include <string>
 #include <string_view>
 
@@ -42,6 +43,12 @@ bool readHostFile(const std::string& path, uint64_t maxBytes, std::string& bytes
 // file remains and `error` says why.
 bool replaceHostFile(const std::string& path, std::string_view bytes, unsigned mode,
                      std::string& error);
+
+// The same with the contents written by `fill` onto the new file's open
+// descriptor (a copy too large to hold in memory); `fill` returns 0, or the
+// error number that stops the replace. Returns 0 or the error number.
+int replaceHostFileWith(const std::string& path, unsigned mode,
+                        const std::function<int(int fd)>& fill);
 
 // The host path of the running program; empty when it cannot be told.
 std::string runningProgramPath();

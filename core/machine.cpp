@@ -1,32 +1,21 @@
 #include "core/machine.h"
 
 #include "core/host_file.h"
+#include "core/little_endian.h"
 #include "core/snapshot_service.h"
 #include "core/text.h"
 
 namespace zq {
 
-std::u16string RegValue::text() const {
-  std::u16string out;
-  for (size_t i = 0; i + 1 < data.size(); i += 2) {
-    char16_t c = static_cast<char16_t>(data[i] | (data[i + 1] << 8));
-    if (c == 0) break;
-    out += c;
-  }
-  return out;
-}
+std::u16string RegValue::text() const { return utf16leText(data); }
 
 RegValue RegValue::fromText(std::u16string name, std::u16string_view text, uint32_t type) {
   RegValue v;
   v.name = std::move(name);
   v.type = type;
   v.data.reserve(text.size() * 2 + 2);
-  for (char16_t c : text) {
-    v.data.push_back(static_cast<uint8_t>(c & 0xFF));
-    v.data.push_back(static_cast<uint8_t>(c >> 8));
-  }
-  v.data.push_back(0);
-  v.data.push_back(0);
+  appendUtf16le(v.data, text);
+  appendU16LE(v.data, 0);
   return v;
 }
 
@@ -34,7 +23,7 @@ RegValue RegValue::fromDword(std::u16string name, uint32_t value) {
   RegValue v;
   v.name = std::move(name);
   v.type = kRegDword;
-  for (int i = 0; i < 4; ++i) v.data.push_back(static_cast<uint8_t>(value >> (8 * i)));
+  appendU32LE(v.data, value);
   return v;
 }
 

@@ -267,10 +267,10 @@ class Machine {
   // source path.
   virtual bool moveFile(std::u16string_view from, std::u16string_view to,
                         std::string* error = nullptr) = 0;
-  // Puts a folder's list of names on the disk itself, so that files created,
-  // renamed or deleted in it stay so after a crash or a power cut (a file's
-  // contents need File::sync first). A machine whose changes are lasting at
-  // once does nothing.
+  // Puts the drive holding the folder on the disk: the names in its folders
+  // and the contents of its files (one flush, however many were written),
+  // so they outlast a crash or a power cut. Replacing a file also needs
+  // File::sync before the rename. Lasting changes need nothing here.
   virtual bool flushFolder(std::u16string_view path, std::string* error = nullptr) = 0;
   // Windows attribute bits, where the machine can keep them: read-only always
   // (a file's own write permission), the others where the file system holds

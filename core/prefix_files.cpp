@@ -175,65 +175,36 @@ class HostFile final : public File {
 };
 
 // Copies a regular file's bytes, mode and times to a new file beside `to`,
-// then renames it over `to`: the target is never left half written.
+// then puts it in place of `to`: the target is never left half written.
 bool copyAcross(const std::string& from, const std::string& to, int& error) {
-  int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
+  const int in = ::open(from.c_str(), O_RDONLY | O_CLOEXEC);
   if (in < 0) {
     error = errno;
     return false;
   }
   struct stat st;
   fstat(in, &st);
-  std::string temp = to + ".zq-move-XXXXXX";
-  int out = mkostemp(temp.data(), O_CLOEXEC);
-  if (out < 0) {
-    error = errno;
-    ::close(in);
-    return false;
-  }
-  char buffer[65536];
-  bool ok = true;
-  for (;;) {
-    ssize_t n = ::read(in, buffer, sizeof(buffer));
-    if (n < 0 && errno == EINTR) continue;
-    if (n < 0) {
-      error = errno;
-      ok = false;
-    }
-    if (n <= 0) break;
-    for (ssize_t done = 0; ok && done < n;) {
-      ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
-      if (w < 0 && errno == EINTR) continue;
-      if (w <= 0) {
-        error = w < 0 ? errno : ENOSPC;
-        ok = false;
-      } else {
+  const auto copy = [&](int out) {
+    char buffer[65536];
+    for (;;) {
+      const ssize_t n = ::read(in, buffer, sizeof(buffer));
+      if (n < 0 && errno == EINTR) continue;
+      if (n < 0) return errno;
+      if (n == 0) break;
+      for (ssize_t done = 0; done < n;) {
+        const ssize_t w = ::write(out, buffer + done, static_cast<size_t>(n - done));
+        if (w < 0 && errno == EINTR) continue;
+        if (w <= 0) return w < 0 ? errno : ENOSPC;
         done += w;
       }
     }
-    if (!ok) break;
-  }
-  ::close(in);
-  if (ok) {
-    fchmod(out, st.st_mode & 07777);
     struct timespec times[2] = {st.st_atim, st.st_mtim};
     futimens(out, times);
-  }
-  // The copy replaces the target only once it is on the disk.
-  if (ok && ::fdatasync(out) != 0) {
-    error = errno;
-    ok = false;
-  }
-  if (::close(out) != 0 && ok) {
-    error = errno;
-    ok = false;
-  }
-  if (ok && rename(temp.c_str(), to.c_str()) != 0) {
-    error = errno;
-    ok = false;
-  }
-  if (!ok) unlink(temp.c_str());
-  return ok;
+    return 0;
+  };
+  error = replaceHostFileWith(to, st.st_mode & 07777, copy);
+  ::close(in);
+  return error == 0;
 }
 
 // A Windows program file (".exe", such as a self-restoring archive) is made
@@ -480,9 +451,9 @@ bool flushHostFolder(const std::string& path, int& error) {
     error = errno;
     return false;
   }
-  // A file system that cannot flush a folder on its own (EINVAL) keeps
-  // its names some other way: nothing to do there.
-  const bool ok = ::fsync(fd) == 0 || errno == EINVAL;
+  // The whole file system in one flush: thousands of restored files cost
+  // one flush of the disk, not one each.
+  const bool ok = ::syncfs(fd) == 0;
   if (!ok) error = errno;
   ::close(fd);
   return ok;

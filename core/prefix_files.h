@@ -45,7 +45,7 @@ bool deleteHostFile(const std::string& path, int& error);
 bool moveHostFile(const std::string& from, const std::string& to, int& error,
                   bool targetFree = false);
 
-// Flushes the folder's entries to the disk (fsync of the folder).
+// Flushes the file system holding the folder to the disk (syncfs).
 bool flushHostFolder(const std::string& path, int& error);
 
 // Read-only lives in the file's mode (owner write bit); the other bits are

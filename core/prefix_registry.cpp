@@ -1,6 +1,7 @@
 #include "core/prefix_registry.h"
 
 #include "core/host_file.h"
+#include "core/little_endian.h"
 #include "core/text.h"
 
 namespace zq {
@@ -135,8 +136,7 @@ bool PrefixRegistry::readDword(RegRoot root, std::u16string_view key, std::u16st
   RegValue value;
   if (!read(root, key, name, value) || value.type != kRegDword || value.data.size() != 4)
     return false;
-  out = static_cast<uint32_t>(value.data[0]) | static_cast<uint32_t>(value.data[1]) << 8 |
-        static_cast<uint32_t>(value.data[2]) << 16 | static_cast<uint32_t>(value.data[3]) << 24;
+  out = getU32LE(value.data.data());
   return true;
 }
 

@@ -1,5 +1,6 @@
 #include "core/registry_text.h"
 
+#include "core/little_endian.h"
 #include "core/text.h"
 
 namespace zq::regfile {
@@ -306,10 +307,7 @@ void appendValue(std::string& out, const RegValue& value) {
         appendHex(out, value.type, 1);
         out += "):";
       }
-      std::u16string text;
-      text.reserve(n / 2 - 1);
-      for (size_t i = 0; i + 2 < n; i += 2)
-        text += static_cast<char16_t>(data[i] | (data[i + 1] << 8));
+      const std::u16string text = utf16leUnits(std::span(data).first(n - 2));
       out += '"';
       appendEscaped(out, text, '"', '"');
       out += "\"\n";
@@ -318,9 +316,7 @@ void appendValue(std::string& out, const RegValue& value) {
     case kRegDword:
       if (data.size() != 4) break;
       out += "dword:";
-      appendHex(out, static_cast<uint32_t>(data[0] | (data[1] << 8) | (data[2] << 16)) |
-                         (static_cast<uint32_t>(data[3]) << 24),
-                8);
+      appendHex(out, getU32LE(data.data()), 8);
       out += '\n';
       return;
     default:
@@ -393,12 +389,8 @@ bool parseValue(std::string_view line, LineReader& more, RegValue& out, std::str
       return false;
     }
     out.data.reserve(text.size() * 2 + 2);
-    for (char16_t c : text) {
-      out.data.push_back(static_cast<uint8_t>(c & 0xFF));
-      out.data.push_back(static_cast<uint8_t>(c >> 8));
-    }
-    out.data.push_back(0);
-    out.data.push_back(0);
+    appendUtf16le(out.data, text);
+    appendU16LE(out.data, 0);
     return true;
   }
 
@@ -410,7 +402,7 @@ bool parseValue(std::string_view line, LineReader& more, RegValue& out, std::str
       return false;
     }
     out.type = kRegDword;
-    for (int i = 0; i < 4; ++i) out.data.push_back(static_cast<uint8_t>(v >> (8 * i)));
+    appendU32LE(out.data, static_cast<uint32_t>(v));
     return true;
   }
   if (startsWith(line, p, "hex:")) {

@@ -3,6 +3,8 @@
 #include <array>
 #include <optional>
 
+#include "core/little_endian.h"
+
 namespace zq {
 
 namespace {
@@ -58,14 +60,12 @@ class Reader {
 
   std::optional<uint32_t> u16(size_t offset) const {
     if (offset > bytes_.size() || bytes_.size() - offset < 2) return std::nullopt;
-    return static_cast<uint32_t>(bytes_[offset] | (bytes_[offset + 1] << 8));
+    return getU16LE(&bytes_[offset]);
   }
 
   std::optional<uint32_t> u32(size_t offset) const {
     if (offset > bytes_.size() || bytes_.size() - offset < 4) return std::nullopt;
-    uint32_t v = 0;
-    for (int i = 3; i >= 0; --i) v = (v << 8) | bytes_[offset + i];
-    return v;
+    return getU32LE(&bytes_[offset]);
   }
 
   // The part [offset, offset + length), or nothing when it does not fit.
@@ -96,7 +96,7 @@ class Reader {
   std::optional<std::u16string> wideText(size_t offset) const {
     std::u16string out;
     for (size_t i = offset; i <= bytes_.size() && bytes_.size() - i >= 2; i += 2) {
-      char16_t c = static_cast<char16_t>(bytes_[i] | (bytes_[i + 1] << 8));
+      const char16_t c = static_cast<char16_t>(getU16LE(&bytes_[i]));
       if (c == 0) return out;
       out += c;
     }
@@ -137,18 +137,9 @@ std::optional<std::u16string> networkName(const Reader& linkInfo, uint32_t offse
 
 // ---------------------------------------------------------------- writing
 
-void put16(std::vector<uint8_t>& out, uint32_t v) {
-  out.push_back(static_cast<uint8_t>(v));
-  out.push_back(static_cast<uint8_t>(v >> 8));
-}
-
-void put32(std::vector<uint8_t>& out, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out.push_back(static_cast<uint8_t>(v >> (8 * i)));
-}
-
-void set32(std::vector<uint8_t>& out, size_t offset, uint32_t v) {
-  for (int i = 0; i < 4; ++i) out[offset + i] = static_cast<uint8_t>(v >> (8 * i));
-}
+void put16(std::vector<uint8_t>& out, uint32_t v) { appendU16LE(out, static_cast<uint16_t>(v)); }
+void put32(std::vector<uint8_t>& out, uint32_t v) { appendU32LE(out, v); }
+void set32(std::vector<uint8_t>& out, size_t offset, uint32_t v) { putU32LE(&out[offset], v); }
 
 void putAnsi(std::vector<uint8_t>& out, std::u16string_view text) {
   for (char16_t c : text) out.push_back(static_cast<uint8_t>(encode1252(c)));

@@ -1,6 +1,7 @@
 #include "core/text_file.h"
 
 #include "core/codepage.h"
+#include "core/little_endian.h"
 #include "core/text.h"
 
 namespace zq {
@@ -55,13 +56,14 @@ std::u16string decode(const ttextfile& t, std::string_view bytes) {
     case TextEncoding::Utf8:
       return utf8ToWide(bytes);
     case TextEncoding::Utf16LE:
+      return utf16leUnits(
+          std::span(reinterpret_cast<const uint8_t*>(bytes.data()), bytes.size()));
     case TextEncoding::Utf16BE: {
-      const bool little = t.encoding == TextEncoding::Utf16LE;
       std::u16string out;
       out.reserve(bytes.size() / 2);
       for (size_t i = 0; i + 1 < bytes.size(); i += 2) {
-        const auto lo = static_cast<uint8_t>(bytes[little ? i : i + 1]);
-        const auto hi = static_cast<uint8_t>(bytes[little ? i + 1 : i]);
+        const auto hi = static_cast<uint8_t>(bytes[i]);
+        const auto lo = static_cast<uint8_t>(bytes[i + 1]);
         out += static_cast<char16_t>(lo | (hi << 8));
       }
       return out;

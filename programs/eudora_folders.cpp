@@ -29,7 +29,7 @@ std::u16string eudoraDataFolder() {
       readClassesRegString(u"Software\\Qualcomm\\Eudora\\CommandLine\\current", u"", u""), 2));
   if (holdsIni(classesLine)) return classesLine;
   const std::u16string appData = appDataFolder();
-  return appData.empty() ? std::u16string() : addBackslash(appData) + u"qualcomm\\eudora\\";
+  return below(appData, u"qualcomm\\eudora\\");
 }
 
 std::u16string eudoraAttachmentFolder(std::u16string_view dataFolder) {

@@ -31,17 +31,17 @@ std::u16string operaInstallationFolder() {
 std::u16string operaFolder() {
   const std::u16string installation = operaInstallationFolder();
   const std::u16string appData = appDataFolder();
-  const std::u16string appOpera = appData.empty() ? u"" : addBackslash(appData) + u"Opera\\";
+  const std::u16string appOpera = below(appData, u"Opera\\");
 
   tinifile defaults;
   if (!installation.empty()) defaults.loadFile(installation + u"operadef6.ini");
   const std::u16string multiUser = trimText(defaults.readValue(u"System", u"Multi User", u"1"));
   std::u16string folder =
-      multiUser.starts_with(u"1") ? (appOpera.empty() ? u"" : appOpera + u"Opera\\") : installation;
+      multiUser.starts_with(u"1") ? below(appOpera, u"Opera\\") : installation;
 
   if (!hasProfile(folder)) {
     for (const std::u16string& candidate :
-         {appOpera.empty() ? u"" : appOpera + u"Opera\\", appOpera, installation}) {
+         {below(appOpera, u"Opera\\"), appOpera, installation}) {
       if (hasProfile(candidate)) return candidate;
     }
   }

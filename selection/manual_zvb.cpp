@@ -23,13 +23,13 @@ bool fail(std::string& error, std::string reason) {
 
 std::string encodeManualSelection(const ManualSelection& selection) {
   std::string out(kMagic, sizeof kMagic);
-  putU16(out, kManualZvbVersion);
-  putU16(out, 0);
-  putU32(out, static_cast<uint32_t>(selection.items().size()));
+  appendU16LE(out, kManualZvbVersion);
+  appendU16LE(out, 0);
+  appendU32LE(out, static_cast<uint32_t>(selection.items().size()));
   for (const std::u16string& item : selection.items()) {
     out.push_back(static_cast<char>(kTicked));
-    putU16(out, static_cast<uint16_t>(item.size()));
-    for (char16_t unit : item) putU16(out, static_cast<uint16_t>(unit));
+    appendU16LE(out, static_cast<uint16_t>(item.size()));
+    for (char16_t unit : item) appendU16LE(out, static_cast<uint16_t>(unit));
   }
   return out;
 }

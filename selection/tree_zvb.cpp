@@ -31,14 +31,14 @@ bool fail(std::string& error, std::string reason) {
 
 std::string encodeResultTree(const ResultTree& tree) {
   std::string out(kMagic, sizeof kMagic);
-  putU16(out, kTreeZvbVersion);
-  putU16(out, 0);
-  putU32(out, childCount(tree.root()));
-  putU32(out, static_cast<uint32_t>(tree.nodeCount()));
+  appendU16LE(out, kTreeZvbVersion);
+  appendU16LE(out, 0);
+  appendU32LE(out, childCount(tree.root()));
+  appendU32LE(out, static_cast<uint32_t>(tree.nodeCount()));
   for (const SearchNode* node = tree.root().firstChild; node; node = tree.following(*node)) {
     out.push_back(static_cast<char>(node->state));
-    putU32(out, childCount(*node));
-    putU32(out, static_cast<uint32_t>(node->imageIndex));
+    appendU32LE(out, childCount(*node));
+    appendU32LE(out, static_cast<uint32_t>(node->imageIndex));
     putText(out, node->name.substr(0, kMaxNodeText));
     putText(out, node->folder->substr(0, kMaxNodeText));
   }

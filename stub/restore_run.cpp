@@ -249,10 +249,12 @@ bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::
     };
     outcome = readAhead_->restoreFile(record, index, sink, hooks, &reason);
   }
-  // On the disk before it replaces anything: a crash just after the rename
-  // must not leave an empty file where the person's file was. A failed
-  // sync fails the close as well.
-  if (outcome == RestoreOutcome::Restored) file->sync();
+  // A file that replaces one of the person's is on the disk before the
+  // rename: a crash just after it must not leave an empty file where theirs
+  // was. (A failed sync fails the close as well.) New files reach the disk
+  // all at once at the end of the run (flushFolders): one flush each would
+  // make a restore of thousands of files several times slower.
+  if (outcome == RestoreOutcome::Restored && exists) file->sync();
   const bool closed = file->close();
   // The reason of a failed write ("the disk is full") without the
   // temporary file's name it begins with.
@@ -313,10 +315,15 @@ bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::
 }
 
 bool RestoreRun::flushFolders(std::string& why) {
+  Machine& machine = currentMachine();
+  std::set<uint64_t> flushedDrives;
   bool ok = true;
   for (const std::u16string& folder : foldersToFlush_) {
+    // One flush puts a whole drive on the disk.
+    FileInfo info;
+    if (machine.fileInfo(folder, info) && !flushedDrives.insert(info.id.volume).second) continue;
     std::string error;
-    if (!currentMachine().flushFolder(folder, &error) && ok) {
+    if (!machine.flushFolder(folder, &error) && ok) {
       why = error;
       ok = false;
     }

@@ -103,9 +103,9 @@ class RestoreRun {
   // `error` says which folder could not be made and why.
   bool makeFolders(std::u16string_view folder, std::string* error = nullptr);
 
-  // Flushes every folder the run wrote files or made folders in to the
-  // disk, so that the restored files are still there after a crash; false
-  // with the first reason when one could not be flushed.
+  // Flushes the drives the run wrote files to, so that the restored files
+  // are still there after a crash; false with the first reason when one
+  // could not be flushed.
   bool flushFolders(std::string& why);
 
   // --- bookkeeping of the run
@@ -142,7 +142,7 @@ class RestoreRun {
   std::vector<std::string> problems_;
   PlannedTargets plan_;
   std::unordered_set<std::u16string> cleanedFolders_;  // leftovers removed there (lower case)
-  std::set<std::u16string> foldersToFlush_;             // written to or made in by the run
+  std::set<std::u16string> foldersToFlush_;             // written to by the run
   UndoRecord* undo_ = nullptr;
 };
 

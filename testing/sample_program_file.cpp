@@ -55,14 +55,14 @@ std::string bitmapIconPicture(const PixelCanvas& picture, int bitCount) {
     }
   }
   std::string out;
-  putU32(out, 40);
-  putU32(out, static_cast<uint32_t>(w));
-  putU32(out, static_cast<uint32_t>(h * 2));
-  putU16(out, 1);
-  putU16(out, static_cast<uint16_t>(bitCount));
-  for (int i = 0; i < 4; ++i) putU32(out, 0);  // no compression, sizes, resolution
-  putU32(out, static_cast<uint32_t>(palette.size()));
-  putU32(out, 0);
+  appendU32LE(out, 40);
+  appendU32LE(out, static_cast<uint32_t>(w));
+  appendU32LE(out, static_cast<uint32_t>(h * 2));
+  appendU16LE(out, 1);
+  appendU16LE(out, static_cast<uint16_t>(bitCount));
+  for (int i = 0; i < 4; ++i) appendU32LE(out, 0);  // no compression, sizes, resolution
+  appendU32LE(out, static_cast<uint32_t>(palette.size()));
+  appendU32LE(out, 0);
   for (uint32_t c : palette) {
     out.push_back(static_cast<char>(c >> 8));
     out.push_back(static_cast<char>(c >> 16));
@@ -111,31 +111,31 @@ std::string programFileWithIcons(const std::vector<std::string>& pictures, bool 
   uint32_t dataAt = dataEntries + (n + 1) * 16;
 
   std::string group;
-  putU16(group, 0);
-  putU16(group, 1);
-  putU16(group, static_cast<uint16_t>(n));
+  appendU16LE(group, 0);
+  appendU16LE(group, 1);
+  appendU16LE(group, static_cast<uint16_t>(n));
   for (uint32_t i = 0; i < n; ++i) {
     const PictureSize size = sizeOf(pictures[i]);
     group.push_back(static_cast<char>(size.width >= 256 ? 0 : size.width));
     group.push_back(static_cast<char>(size.height >= 256 ? 0 : size.height));
     group.push_back(static_cast<char>(size.bitCount == 4 ? 16 : 0));
     group.push_back('\0');
-    putU16(group, 1);
-    putU16(group, static_cast<uint16_t>(size.bitCount));
-    putU32(group, static_cast<uint32_t>(pictures[i].size()));
-    putU16(group, static_cast<uint16_t>(i + 1));
+    appendU16LE(group, 1);
+    appendU16LE(group, static_cast<uint16_t>(size.bitCount));
+    appendU32LE(group, static_cast<uint32_t>(pictures[i].size()));
+    appendU16LE(group, static_cast<uint16_t>(i + 1));
   }
   std::vector<std::string> blobs = pictures;
   blobs.push_back(group);
 
   auto directory = [](std::string& out, uint16_t entries) {
-    for (int i = 0; i < 3; ++i) putU32(out, 0);  // flags, time, version
-    putU16(out, 0);
-    putU16(out, entries);
+    for (int i = 0; i < 3; ++i) appendU32LE(out, 0);  // flags, time, version
+    appendU16LE(out, 0);
+    appendU16LE(out, entries);
   };
   auto entry = [](std::string& out, uint32_t id, uint32_t offset, bool isDirectory) {
-    putU32(out, id);
-    putU32(out, offset | (isDirectory ? 0x80000000u : 0));
+    appendU32LE(out, id);
+    appendU32LE(out, offset | (isDirectory ? 0x80000000u : 0));
   };
   std::string tree;
   directory(tree, 2);
@@ -151,10 +151,10 @@ std::string programFileWithIcons(const std::vector<std::string>& pictures, bool 
   }
   std::string data;
   for (const std::string& blob : blobs) {
-    putU32(tree, kSectionRva + dataAt);
-    putU32(tree, static_cast<uint32_t>(blob.size()));
-    putU32(tree, 0);
-    putU32(tree, 0);
+    appendU32LE(tree, kSectionRva + dataAt);
+    appendU32LE(tree, static_cast<uint32_t>(blob.size()));
+    appendU32LE(tree, 0);
+    appendU32LE(tree, 0);
     data += blob;
     data.resize((data.size() + 3) / 4 * 4, '\0');
     dataAt = dataEntries + (n + 1) * 16 + static_cast<uint32_t>(data.size());
@@ -163,30 +163,30 @@ std::string programFileWithIcons(const std::vector<std::string>& pictures, bool 
 
   std::string file = "MZ";
   padTo(file, 0x3C);
-  putU32(file, 0x40);
+  appendU32LE(file, 0x40);
   file += std::string("PE\0\0", 4);
   const uint16_t optionalSize = sixtyFourBit ? 240 : 224;
-  putU16(file, sixtyFourBit ? 0x8664 : 0x14C);
-  putU16(file, 1);  // one section
-  putU32(file, 0);
-  putU32(file, 0);
-  putU32(file, 0);
-  putU16(file, optionalSize);
-  putU16(file, 0x0102);
+  appendU16LE(file, sixtyFourBit ? 0x8664 : 0x14C);
+  appendU16LE(file, 1);  // one section
+  appendU32LE(file, 0);
+  appendU32LE(file, 0);
+  appendU32LE(file, 0);
+  appendU16LE(file, optionalSize);
+  appendU16LE(file, 0x0102);
   const size_t optional = file.size();
-  putU16(file, sixtyFourBit ? 0x20B : 0x10B);
+  appendU16LE(file, sixtyFourBit ? 0x20B : 0x10B);
   const size_t directories = optional + (sixtyFourBit ? 112 : 96);
   padTo(file, directories - 4);
-  putU32(file, 16);
+  appendU32LE(file, 16);
   padTo(file, directories + 2 * 8);
-  putU32(file, kSectionRva);
-  putU32(file, static_cast<uint32_t>(section.size()));
+  appendU32LE(file, kSectionRva);
+  appendU32LE(file, static_cast<uint32_t>(section.size()));
   padTo(file, optional + optionalSize);
   file += std::string(".rsrc\0\0\0", 8);
-  putU32(file, static_cast<uint32_t>(section.size()));
-  putU32(file, kSectionRva);
-  putU32(file, static_cast<uint32_t>(section.size()));
-  putU32(file, kSectionFileOffset);
+  appendU32LE(file, static_cast<uint32_t>(section.size()));
+  appendU32LE(file, kSectionRva);
+  appendU32LE(file, static_cast<uint32_t>(section.size()));
+  appendU32LE(file, kSectionFileOffset);
   padTo(file, file.size() + 16);  // relocations, line numbers, flags
   padTo(file, kSectionFileOffset);
   return file + section;

@@ -130,20 +130,6 @@ int64_t firstRunTime(const ScheduleChoice& choice, int64_t now) {
   return now;  // not reached with a choice in range
 }
 
-LocalDateTime localTimeOf(int64_t moment) {
-  const std::time_t t = static_cast<std::time_t>(moment);
-  std::tm parts{};
-  localtime_r(&t, &parts);
-  LocalDateTime out;
-  out.year = parts.tm_year + 1900;
-  out.month = parts.tm_mon + 1;
-  out.day = parts.tm_mday;
-  out.hour = parts.tm_hour;
-  out.minute = parts.tm_min;
-  out.second = parts.tm_sec;
-  return out;
-}
-
 std::optional<int64_t> momentOf(const LocalDateTime& when) {
   // Ask once as standard time and once as summer time; each answer counts
   // only when the clock shows exactly `when` at that moment.

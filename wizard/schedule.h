@@ -56,10 +56,9 @@ LocalDateTime nextRunTime(int hour, int minute, const LocalDateTime& now);
 // first time. This is how the system's timer reads the schedule.
 int64_t firstRunTime(const ScheduleChoice& choice, int64_t now);
 
-// Local date and time of a moment (the host's time zone) and back; the
-// earliest moment that shows that wall-clock time, none when the clock
-// jumps over it.
-LocalDateTime localTimeOf(int64_t moment);
+// The moment a local date and time shows (the host's time zone; the other
+// way is localTimeOf, archive/run_log.h): the earliest one that shows it,
+// none when the clock jumps over it.
 std::optional<int64_t> momentOf(const LocalDateTime& when);
 
 }  // namespace zq

@@ -11,6 +11,7 @@
 #include <cstdlib>
 #include <cstring>
 
+#include "core/host_file.h"
 #include "core/text.h"
 
 namespace zq {
@@ -93,32 +94,6 @@ bool makeFolders(const std::string& folder, std::string& error) {
     }
   }
   return true;
-}
-
-// Writes the file under a temporary name in its folder and renames it over
-// the old one, so the manager never reads half a unit.
-bool replaceHostFile(const std::string& path, const std::string& bytes, std::string& error) {
-  const size_t slash = path.rfind('/');
-  std::string temp = path.substr(0, slash + 1) + "." + path.substr(slash + 1) + ".XXXXXX";
-  const int fd = mkstemp(temp.data());
-  if (fd < 0) {
-    error = "cannot create a file beside " + path + ": " + std::strerror(errno);
-    return false;
-  }
-  size_t done = 0;
-  bool ok = fchmod(fd, 0644) == 0;
-  while (ok && done < bytes.size()) {
-    const ssize_t n = write(fd, bytes.data() + done, bytes.size() - done);
-    if (n < 0 && errno == EINTR) continue;
-    ok = n > 0;
-    if (ok) done += static_cast<size_t>(n);
-  }
-  ok = ok && fsync(fd) == 0;
-  ok = (close(fd) == 0) && ok;
-  if (ok && rename(temp.c_str(), path.c_str()) == 0) return true;
-  error = "cannot write " + path + ": " + std::strerror(errno);
-  unlink(temp.c_str());
-  return false;
 }
 
 bool replaceLink(const std::string& target, const std::string& link, std::string& error) {
@@ -284,8 +259,9 @@ bool SystemdTimers::save(const WorkItem& item, std::string& error) {
   }
   const std::string timer = timerPath(item.name);
   if (!makeFolders(setup_.unitFolder + "/" + std::string(kWantsFolder), error) ||
-      !replaceHostFile(servicePath(item.name), serviceUnitText(item), error) ||
-      !replaceHostFile(timer, timerUnitText(item), error) ||
+      // Replaced whole, so the manager never reads half a unit.
+      !replaceHostFile(servicePath(item.name), serviceUnitText(item), 0644, error) ||
+      !replaceHostFile(timer, timerUnitText(item), 0644, error) ||
       !replaceLink(timer, wantsLinkPath(item.name), error)) {
     return false;
   }

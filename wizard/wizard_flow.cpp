@@ -29,7 +29,7 @@ std::u16string preSearch(std::u16string_view title) {
 
 EditionTexts backupTexts() {
   EditionTexts t;
-  t.title = u"Zarvo Backup Prime";
+  t.title = applicationTitle(Edition::Backup);
   t.formCaption = t.title;
   t.welcomeTitle = u"Welcome to " + std::u16string(t.title) + u"!";
   t.welcomeInfo = std::u16string(kBackupWelcome) +
@@ -60,9 +60,9 @@ EditionTexts backupTexts() {
 
 EditionTexts transferTexts() {
   EditionTexts t;
-  t.title = u"Quillo Transfer Prime";
-  t.formCaption = u"Quillo Transfer Prime 3.2";
-  t.welcomeTitle = u"Welcome to Quillo Transfer Prime!";
+  t.title = applicationTitle(Edition::Transfer);
+  t.formCaption = u"Quillo Transfer Prime 3.2";  // the title and the version
+  t.welcomeTitle = u"Welcome to " + std::u16string(t.title) + u"!";
   t.welcomeInfo = std::u16string(kTransferWelcome) + u"This wizard will guide you through.";
   t.destinationPageCaption = u"Transfer Destination";
   t.destinationTitle = u"Transfer File Destination";

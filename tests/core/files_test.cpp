@@ -12,6 +12,7 @@
 #include "core/find_data.h"
 #include "core/text.h"
 #include "core/text_file.h"
+#include "testing/faulty_machine.h"
 #include "tests/core/prefix_fixture.h"
 
 namespace zq {
@@ -195,6 +196,36 @@ TEST_F(Files, MoveDeleteAttributesAndTimes) {
   EXPECT_EQ(accessTimeOf(inbox), writeTimeOf(inbox));
   EXPECT_GT(creationTimeOf(inbox), 0.0);
   EXPECT_EQ(writeTimeOf(docs(u"missing.txt")), 0.0);
+}
+
+// A saved settings file is on the disk before it takes the old one's place
+// and its folder after; a disk that refuses keeps the old file.
+TEST_F(Files, ReplacedContentsAreOnTheDiskBeforeTheyReplace) {
+  const std::u16string settings = docs(u"settings.zvb");
+  std::string why;
+  ASSERT_TRUE(replaceFileContents(settings, "old", why)) << why;
+  {
+    testing::FaultyMachine journal(*machine_, {});
+    ScopedMachine scope(journal);
+    ASSERT_TRUE(replaceFileContents(settings, "new", why)) << why;
+    const std::vector<std::u16string>& steps = journal.durability();
+    ASSERT_EQ(steps.size(), 3u);
+    const std::u16string temporary = steps[0].substr(5);
+    EXPECT_EQ(steps[0], u"sync " + temporary);
+    EXPECT_EQ(steps[1], u"move " + temporary + u" > " + settings);
+    EXPECT_EQ(steps[2], u"flush " + std::u16string(kDocs) + u"\\");
+  }
+  EXPECT_EQ(readHostFile("drive_c/users/alice/Documents/settings.zvb"), "new");
+
+  testing::FaultyMachine failing(*machine_, {testing::syncFails(std::u16string(kDocs))});
+  ScopedMachine scope(failing);
+  EXPECT_FALSE(replaceFileContents(settings, "newer", why));
+  EXPECT_EQ(readHostFile("drive_c/users/alice/Documents/settings.zvb"), "new");
+  std::vector<FolderEntry> entries;
+  ASSERT_TRUE(machine_->listFolder(kDocs, entries));
+  for (const FolderEntry& entry : entries) {
+    EXPECT_EQ(wideToUtf8(entry.name).find(".zqtmp"), std::string::npos);
+  }
 }
 
 TEST_F(Files, IsNtfsVolume) {

@@ -851,9 +851,15 @@ TEST_F(PrefixFiles, MoveAcrossDevicesCopiesAndDeletes) {
   fs::create_directories(target);
   const std::u16string to = m->windowsPath(target + "/moved.txt");
   ASSERT_FALSE(to.empty());
+  FileInfo before, after;
+  ASSERT_TRUE(m->fileInfo(u"C:\\work\\a.txt", before));
   EXPECT_TRUE(m->moveFile(u"C:\\work\\a.txt", to));
   EXPECT_EQ(readAll(target + "/moved.txt"), "alpha");
   EXPECT_FALSE(fs::exists(host("a.txt")));
+  // The copy keeps the write time, and nothing of the copying is left.
+  ASSERT_TRUE(m->fileInfo(to, after));
+  EXPECT_EQ(after.writeTime, before.writeTime);
+  EXPECT_EQ(std::distance(fs::directory_iterator(target), fs::directory_iterator()), 1);
   std::string error;
   EXPECT_FALSE(m->moveFile(u"C:\\work\\sub", m->windowsPath(target + "/sub"), &error));
   EXPECT_EQ(error, "C:\\work\\sub: a folder cannot be moved to another drive");

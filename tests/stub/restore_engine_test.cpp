@@ -329,9 +329,9 @@ TEST(UserFiles, FailedWriteOrCloseLeavesTheOldFileUntouched) {
   }
 }
 
-// Each restored file is on the disk before it takes its name, and every
-// folder written to (and the parent of each one made) is flushed after the
-// last rename, before the run reports success.
+// A restored file that replaces one of the person's is on the disk before
+// it takes its name, and the drive is flushed once after the last rename,
+// before the run reports success.
 TEST(UserFiles, RestoredFilesAreOnTheDiskBeforeTheRunSucceeds) {
   TargetComputer target;
   const std::u16string desktop = u"C:\\users\\bob\\Desktop\\";
@@ -356,13 +356,15 @@ TEST(UserFiles, RestoredFilesAreOnTheDiskBeforeTheRunSucceeds) {
     const std::u16string from = step.substr(5, arrow - 5);
     const std::u16string to = step.substr(arrow + 3);
     if (!to.starts_with(desktop)) continue;
-    EXPECT_NE(std::find(synced.begin(), synced.end(), from), synced.end()) << wideToUtf8(step);
-    EXPECT_TRUE(flushed.empty()) << "a folder flushed before the last file was in place";
+    if (to == desktop + u"old.txt") {
+      EXPECT_NE(std::find(synced.begin(), synced.end(), from), synced.end()) << wideToUtf8(step);
+    }
+    EXPECT_TRUE(flushed.empty()) << "the drive flushed before the last file was in place";
     moved.push_back(to);
   }
   EXPECT_EQ(moved, (std::vector<std::u16string>{desktop + u"old.txt",
                                                 desktop + u"Letters\\letter.doc"}));
-  EXPECT_EQ(flushed, (std::vector<std::u16string>{desktop, desktop + u"Letters\\"}));
+  EXPECT_EQ(flushed, std::vector<std::u16string>{desktop});  // one drive, one flush
 }
 
 // A disk that will not flush a restored file leaves the person's file as
