@@ -41,6 +41,10 @@ void resultTexts(bool backupEdition, bool disc, BackupResult& r) {
           backupEdition ? u"Unable to complete backup." : u"Unable to create transfer archive...";
     }
     r.info = r.cancelled ? u"" : r.errorText;
+    // The file and the machine's reason go below the user's text.
+    if (!r.cancelled && !r.problem.empty()) {
+      r.info += (r.info.empty() ? u"" : u"\n\n") + utf8ToWide(r.problem);
+    }
     return;
   }
   const std::u16string n = count(r.recordCount);
@@ -96,6 +100,13 @@ std::u16string skippedText(bool backupEdition, size_t skipped) {
                    u" and were skipped; the log lists each one and why.";
 }
 
+// The file's own reason for its latest failure; `what` after its name when
+// it has none.
+std::string reasonOf(const File& file, std::string_view path, std::string_view what) {
+  const std::string reason = file.lastError();
+  return reason.empty() ? std::string(path) + ": " + std::string(what) : reason;
+}
+
 // Writes the restore program to the front of a new file of the machine and
 // leaves it open for more. Null, with the reason in `problem`, on failure.
 // `claim`, when set, is asked once the folder exists and before the file is
@@ -106,16 +117,19 @@ std::unique_ptr<File> writeStub(const std::string& stubPath, const std::u16strin
   HostFileSource stub;
   std::string why;
   if (!stub.open(stubPath, &why)) {
-    problem = "cannot read the restore program " + stubPath + ": " + why;
+    problem = why;
     return nullptr;
   }
   size = stub.size();
   const std::u16string folder = folderOfPath(target);
-  if (!folder.empty()) forceFolders(folder);
+  if (!folder.empty() && !forceFolders(folder, &why)) {
+    problem = why;
+    return nullptr;
+  }
   if (claim && !claim()) return nullptr;
   std::unique_ptr<File> out = currentMachine().openFile(target, OpenMode::Write, &why);
   if (!out) {
-    problem = "cannot create " + wideToUtf8(target) + ": " + why;
+    problem = why;
     return nullptr;
   }
   std::vector<uint8_t> buffer(1 << 16);
@@ -124,13 +138,13 @@ std::unique_ptr<File> writeStub(const std::string& stubPath, const std::u16strin
     const size_t n = stub.readAt(done, buffer.data(), buffer.size());
     if (n == 0) break;
     if (!out->write(buffer.data(), n)) {
-      problem = "cannot write " + wideToUtf8(target);
+      problem = reasonOf(*out, wideToUtf8(target), "cannot be written");
       return nullptr;
     }
     done += n;
   }
   if (size < 0 || done != static_cast<uint64_t>(size)) {
-    problem = "cannot read the restore program " + stubPath;
+    problem = stubPath + ": the restore program cannot be read";
     return nullptr;
   }
   return out;
@@ -225,20 +239,28 @@ class Run {
     const bool synced = ended && archive_->sync();
     const std::string syncError = synced ? "" : archive_->lastError();
     const bool closed = archive_->close();
-    archive_.reset();
     if (!ended || !synced || !closed) {
       result_.errorText = std::u16string(kWriteFailedText);
-      result_.problem = !ended    ? why
-                        : !synced ? "the archive could not be written to the disk: " + syncError
-                                  : "the archive could not be closed";
+      result_.problem = !ended    ? archiveReason(why)
+                        : !synced ? archiveReason("cannot be written to the disk")
+                                  : archiveReason("cannot be closed");
+      archive_.reset();
       return false;
     }
+    archive_.reset();
     result_.recordCount = static_cast<int64_t>(writer.recordCount());
 
     const bool split = writer.bodyLength() >= job_.companionThreshold;
     const bool placed = job_.burnArchive ? burn(split) : split ? placeSplit() : place();
     if (!job_.automatedRun && job_.updateSchedule) job_.updateSchedule(log_);
     return placed;
+  }
+
+  // The archive file's reason for its latest failure (a full disk), else
+  // `what` after its name.
+  std::string archiveReason(std::string_view what) const {
+    return archive_ ? reasonOf(*archive_, wideToUtf8(temp_), what)
+                    : wideToUtf8(temp_) + ": " + std::string(what);
   }
 
   std::string keyText() const {
@@ -260,8 +282,7 @@ class Run {
       if (!tempLock_.tryLock(host, busy, why)) {
         result_.errorText =
             std::u16string(busy ? kDestinationBusyText : kWriteFailedText);
-        result_.problem = busy ? "another run is writing " + wideToUtf8(temp_)
-                               : "cannot create " + wideToUtf8(temp_) + ": " + why;
+        result_.problem = wideToUtf8(temp_) + ": " + (busy ? "another run is writing it" : why);
         // A file that could not even be opened is not another run's.
         ownsTemporary_ = !busy;
         return false;
@@ -295,7 +316,11 @@ class Run {
     if (!entries.finishStoring()) collected = false;
     result_.errorText = entries.errorText();
     result_.skipped = entries.skipped();
+    if (!collected) result_.problem = entries.problem();
     if (job_.upload && entries.destinationFailed()) result_.errorText = job_.upload->errorText();
+    if (!job_.upload && entries.destinationFailed()) {
+      result_.problem = archiveReason("the destination did not take the data");
+    }
     if (view_.cancelled()) result_.cancelled = true;
     if (!collected || result_.cancelled) return false;
 
@@ -325,26 +350,22 @@ class Run {
 
   bool streamArchive(ArchiveUpload& upload, PathTranslator translator) {
     int64_t stubSize = 0;
+    // The upload's own text tells what went wrong with it; nothing is added.
     if (!upload.open(stubSize)) {
       result_.errorText = upload.errorText();
-      result_.problem = "the upload could not be started";
       return false;
     }
     ArchiveWriter writer(upload.sink(), stubSize, job_.encrypt, keyText(), threads());
     keepRecordsOnDisk(writer, hostTemporaryFolder() + "/zarvoquilloprime");
     std::string why;
     if (!writeBody(writer, std::move(translator), &why)) {
-      if (!why.empty()) {
-        result_.errorText = upload.errorText();
-        result_.problem = why;
-      }
+      if (!why.empty()) result_.errorText = upload.errorText();
       return false;
     }
     result_.recordCount = static_cast<int64_t>(writer.recordCount());
     const bool split = writer.bodyLength() >= job_.companionThreshold;
     if (!upload.finish(split)) {
       result_.errorText = upload.errorText();
-      result_.problem = "the upload did not complete";
       return false;
     }
     result_.archivePath = upload.location();
@@ -383,14 +404,16 @@ class Run {
   // earlier, larger archive of the same name would be read in its place,
   // so it goes; one that cannot go is told, not passed over.
   bool place() {
-    if (!currentMachine().moveFile(temp_, job_.archivePath)) {
-      result_.problem = "cannot replace " + wideToUtf8(job_.archivePath);
+    std::string why;
+    if (!currentMachine().moveFile(temp_, job_.archivePath, &why)) {
+      result_.problem =
+          wideToUtf8(job_.archivePath) + ": cannot be replaced (" + reasonAlone(why) + ")";
       return false;
     }
     if (fileExists(companion_) && companionEndsInTrailer() &&
-        !currentMachine().deleteFile(companion_)) {
-      result_.problem = "the archive was written, but the old companion " +
-                        wideToUtf8(companion_) + " could not be deleted";
+        !currentMachine().deleteFile(companion_, &why)) {
+      result_.problem = "the archive was written, but the old companion could not be deleted: " +
+                        why;
     }
     return flushArchiveFolder();
   }
@@ -413,24 +436,31 @@ class Run {
     int64_t stubSize = 0;
     std::unique_ptr<File> stubCopy = writeStub(job_.stubPath, stubTemp_, stubSize, result_.problem);
     bool ok = stubCopy != nullptr && stubCopy->sync() && stubCopy->close();
-    if (stubCopy && !ok && result_.problem.empty()) {
-      result_.problem = "cannot write " + wideToUtf8(stubTemp_) + ": " + stubCopy->lastError();
+    if (stubCopy && !ok) {
+      result_.problem = reasonOf(*stubCopy, wideToUtf8(stubTemp_), "cannot be written");
     }
     stubCopy.reset();
     Machine& machine = currentMachine();
+    std::string why;
     bool asideMoved = false;
     if (ok && fileExists(companion_)) {
-      ok = asideMoved = machine.moveFile(companion_, companionAside_);
-      if (!ok) result_.problem = "cannot move the old " + wideToUtf8(companion_) + " aside";
+      ok = asideMoved = machine.moveFile(companion_, companionAside_, &why);
+      if (!ok) result_.problem = "the old companion cannot be moved aside: " + why;
     }
     bool dataMoved = false;
     if (ok) {
-      ok = dataMoved = machine.moveFile(temp_, companion_);
-      if (!ok) result_.problem = "cannot move the archive to its companion";
+      ok = dataMoved = machine.moveFile(temp_, companion_, &why);
+      if (!ok) {
+        result_.problem =
+            wideToUtf8(companion_) + ": cannot be replaced (" + reasonAlone(why) + ")";
+      }
     }
     if (ok) {
-      ok = machine.moveFile(stubTemp_, job_.archivePath);
-      if (!ok) result_.problem = "cannot replace " + wideToUtf8(job_.archivePath);
+      ok = machine.moveFile(stubTemp_, job_.archivePath, &why);
+      if (!ok) {
+        result_.problem =
+            wideToUtf8(job_.archivePath) + ": cannot be replaced (" + reasonAlone(why) + ")";
+      }
     }
     if (!ok) {
       result_.errorText = u"4GB Error.  Please contact " + std::u16string(kSupportAddress) +
@@ -450,9 +480,9 @@ class Run {
       }
       return false;
     }
-    if (asideMoved && !machine.deleteFile(companionAside_)) {
-      result_.problem = "the archive was written, but the old companion " +
-                        wideToUtf8(companionAside_) + " could not be deleted";
+    if (asideMoved && !machine.deleteFile(companionAside_, &why)) {
+      result_.problem = "the archive was written, but the old companion could not be deleted: " +
+                        why;
     }
     result_.split = true;
     return flushArchiveFolder();
@@ -481,6 +511,9 @@ class Run {
       std::unique_ptr<File> stubCopy =
           writeStub(job_.stubPath, stubTemp_, stubSize, result_.problem);
       if (!stubCopy || !stubCopy->close()) {
+        if (stubCopy) {
+          result_.problem = reasonOf(*stubCopy, wideToUtf8(stubTemp_), "cannot be closed");
+        }
         result_.errorText = u"4GB Error.  Please contact " + std::u16string(kSupportAddress) +
                             u" for more information.";
         return false;

@@ -1,12 +1,14 @@
 #include "archive/entry_writer.h"
 
 #include <algorithm>
+#include <cerrno>
 #include <cmath>
 #include <memory>
 
 #include "archive/run_log.h"
 #include "core/dos_time.h"
 #include "core/files.h"
+#include "core/host_file.h"
 #include "core/masks.h"
 #include "core/paths.h"
 #include "core/plain_names.h"
@@ -87,9 +89,7 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
   if (isProtected(path, nullptr)) return true;
 
   FileInfo info;
-  if (isDeviceName(path) || !currentMachine().fileInfo(path, info) || info.isFolder) {
-    return false;
-  }
+  if (!fileToStore(path, info)) return false;
   if (isProtected(path, &info)) return true;
   // Nothing to keep, and reading it could block: passed over, not stored empty.
   if (info.isSpecial) {
@@ -111,6 +111,7 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
     std::string why;
     input = currentMachine().openFile(readPath, OpenMode::Read, &why);
     if (!input) {
+      problem_ = why;
       skip(path, unreadable(why));
       fail(accessText(programName) + u"Access denied to:\n" + shortenPath(path, u"", view_) +
            u"\n\nMake sure you close any programs that might be accessing this file and then "
@@ -162,7 +163,14 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
     }
     view_.pump();
   };
-  const StoreOutcome outcome = archive_.storeFile(std::move(record), input.get(), hooks);
+  std::string why;
+  const StoreOutcome outcome = archive_.storeFile(std::move(record), input.get(), hooks, &why);
+  // The file's own reason ("...: a device error") says more than the
+  // writer's account of what it saw.
+  if (outcome == StoreOutcome::ReadFailed) {
+    problem_ = input && !input->lastError().empty() ? input->lastError()
+                                                     : wideToUtf8(path) + ": " + why;
+  }
   if (input) input->close();
   if (outcome == StoreOutcome::ReadFailed) skip(path, unreadable(input ? input->lastError() : ""));
 
@@ -180,6 +188,19 @@ bool EntryWriter::addFile(const std::u16string& path, const std::u16string& rela
       return false;
   }
   return false;
+}
+
+bool EntryWriter::fileToStore(const std::u16string& path, FileInfo& info) {
+  if (isDeviceName(path)) {
+    problem_ = wideToUtf8(path) + ": " + hostErrorText(kErrNotRegularFile);
+    return false;
+  }
+  if (!currentMachine().fileInfo(path, info, &problem_)) return false;
+  if (info.isFolder) {
+    problem_ = wideToUtf8(path) + ": " + hostErrorText(EISDIR);
+    return false;
+  }
+  return true;
 }
 
 bool EntryWriter::finishStoring() {
@@ -208,6 +229,7 @@ bool EntryWriter::addFolder(const std::u16string& folder, const std::u16string& 
   // files after it are stored, and each one passed over has its line.
   if (unreadInWalk_.empty()) return true;
   errorText_ = unreadInWalk_;
+  problem_ = unreadProblemInWalk_;
   return false;
 }
 
@@ -215,7 +237,13 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
                        const std::u16string& exclusions, const std::u16string& relativeFolder,
                        const std::string& tag, const std::string& programName, bool recurse,
                        FolderPathGuard& guard, VisitedFolders& visited) {
-  if (!folderExists(folder)) return false;
+  if (!folderExists(folder)) {
+    FileInfo what;
+    if (currentMachine().fileInfo(removeBackslash(folder), what, &problem_)) {
+      problem_ = wideToUtf8(folder) + ": " + hostErrorText(ENOTDIR);
+    }
+    return false;
+  }
   if (view_.cancelled()) return false;
 
   FileInfo self;
@@ -255,6 +283,12 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
       continue;
     }
     if (!matchesMaskList(masks, entry.name)) continue;
+    // A host name with a "\" in it has no Windows path: it would be looked
+    // for in a folder that is not there.
+    if (entry.name.find(u'\\') != std::u16string::npos) {
+      problem_ = wideToUtf8(full) + ": " + hostErrorText(kErrBackslashInName);
+      return false;
+    }
     if (isDeviceName(full)) {
       skip(full, kDeviceName);
       continue;
@@ -266,7 +300,9 @@ bool EntryWriter::walk(const std::u16string& folder, const std::u16string& masks
         skip(full, kGone);  // listed a moment ago
       } else if (unreadInWalk_.empty()) {
         unreadInWalk_ = errorText_;
+        unreadProblemInWalk_ = problem_;
       }
+      problem_.clear();  // a file passed over is no reason for the run to fail
       continue;
     }
     if (tag == "aim" && wideLower(entry.name) == u"settings.xml" &&

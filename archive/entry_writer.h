@@ -72,8 +72,17 @@ class EntryWriter final : public Entries {
   void setInfoText(const std::u16string& text) override;
   bool cancelled() const override;
 
-  // Clears the reason (the run does so once its archive is open).
-  void clearErrorText() { errorText_.clear(); }
+  // Clears the reason (the run does so once its archive is open), and the
+  // problem with it.
+  void clearErrorText() {
+    errorText_.clear();
+    problem_.clear();
+  }
+  // The file and the machine's reason of the latest add that failed since
+  // the reason was cleared ("<path>: <reason>"), for the lines below the
+  // user's text; empty when none did. An add of a file that is not there
+  // sets it too, whether or not its collector minds.
+  const std::string& problem() const { return problem_; }
   // The destination refused data: the body is unusable, every later add
   // fails and the run must not go on.
   bool destinationFailed() const { return destinationFailed_; }
@@ -97,6 +106,9 @@ class EntryWriter final : public Entries {
   using VisitedFolders = std::set<std::pair<uint64_t, uint64_t>>;
 
   bool isProtected(std::u16string_view path, const FileInfo* info) const;
+  // The entry at `path` is a file that can be stored; otherwise the
+  // problem says why not.
+  bool fileToStore(const std::u16string& path, FileInfo& info);
   bool walk(const std::u16string& folder, const std::u16string& masks,
             const std::u16string& exclusions, const std::u16string& relativeFolder,
             const std::string& tag, const std::string& programName, bool recurse,
@@ -113,9 +125,11 @@ class EntryWriter final : public Entries {
   EntryWriterSetup setup_;
   std::vector<Protected> protected_;
   std::u16string errorText_;
+  std::string problem_;
   bool destinationFailed_ = false;
   std::vector<std::u16string> skipped_;
   std::u16string unreadInWalk_;  // the reason of the first unreadable file of a walk
+  std::string unreadProblemInWalk_;  // and that file's own reason
   HostSystemTrees deviceTrees_{HostSystemTrees::Kind::Devices};
 };
 

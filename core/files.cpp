@@ -1,10 +1,12 @@
 #include "core/files.h"
 
+#include <cerrno>
 #include <cstdio>
 #include <random>
 #include <vector>
 
 #include "core/dos_time.h"
+#include "core/host_file.h"
 #include "core/paths.h"
 #include "core/text.h"
 
@@ -53,13 +55,25 @@ bool folderExists(std::u16string_view p) {
   return entryInfo(removeBackslash(p), info) && info.isFolder;
 }
 
-bool forceFolders(std::u16string_view p) {
+bool forceFolders(std::u16string_view p, std::string* error) {
   const std::u16string path = removeBackslash(p);
-  if (path.empty()) return false;
+  if (path.empty()) {
+    setMachineError(error, p, kErrUnmappedPath);
+    return false;
+  }
   if (folderExists(path)) return true;
   const std::u16string parent = removeBackslash(folderOfPath(path));
-  if (!parent.empty() && parent != path && !forceFolders(parent)) return false;
-  return currentMachine().createFolder(path) || folderExists(path);
+  if (!parent.empty() && parent != path && !forceFolders(parent, error)) return false;
+  std::string why;
+  if (currentMachine().createFolder(path, &why) || folderExists(path)) return true;
+  // "Already exists" would puzzle: it is a file that stands in the way.
+  FileInfo info;
+  if (currentMachine().fileInfo(path, info) && !info.isFolder) {
+    setMachineError(error, path, ENOTDIR);
+  } else if (error != nullptr) {
+    *error = why;
+  }
+  return false;
 }
 
 bool fileExists(std::u16string_view p) {

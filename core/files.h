@@ -27,8 +27,10 @@ bool isDeviceName(std::u16string_view p);
 // otherwise true when p, without its trailing "\", names an existing folder.
 bool folderExists(std::u16string_view p);
 
-// Creates p and every missing parent. True when p exists afterwards.
-bool forceFolders(std::u16string_view p);
+// Creates p and every missing parent. True when p exists afterwards; false
+// with the machine's reason ("<folder>: <reason>") otherwise. A file where a
+// folder of the path should be is "a part of the path is not a folder".
+bool forceFolders(std::u16string_view p, std::string* error = nullptr);
 
 // False for device names; otherwise true when p names an existing entry that
 // is not a folder.

@@ -68,6 +68,7 @@ std::string hostErrorText(int error) {
     case kErrNoSuchService: return "no such service";
     case kErrServiceDisabled: return "the service is disabled";
     case kErrNoMachine: return "no machine has been chosen";
+    case kErrBackslashInName: return "the name holds a \"\\\", which no Windows name can";
     default: return std::error_code(error, std::generic_category()).message();
   }
 }

@@ -24,6 +24,7 @@ enum HostError : int {
   kErrNoSuchService = -7,
   kErrServiceDisabled = -8,
   kErrNoMachine = -9,       // before the program has chosen its machine
+  kErrBackslashInName = -10,  // a host name holding "\": no Windows path can name it
 };
 
 // The one translation of error numbers into reason texts.

@@ -5,7 +5,8 @@
 #include <unistd.h>
 
 #include <cerrno>
-#include <cstring>
+
+#include "core/host_file.h"
 
 namespace zq {
 
@@ -17,14 +18,14 @@ bool HostFileLock::tryLock(const std::string& path, bool& busy, std::string& why
   busy = false;
   const int fd = ::open(path.c_str(), O_RDWR | O_CREAT | O_NOFOLLOW | O_CLOEXEC, 0644);
   if (fd < 0) {
-    why = std::strerror(errno);
+    why = hostErrorText(errno);
     return false;
   }
   if (::flock(fd, LOCK_EX | LOCK_NB) != 0) {
     const int error = errno;
     ::close(fd);
     busy = error == EWOULDBLOCK;
-    why = busy ? "another process holds it" : std::strerror(error);
+    why = busy ? "another process holds it" : hostErrorText(error);
     return false;
   }
   if (fd_ >= 0) ::close(fd_);

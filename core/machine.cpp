@@ -159,6 +159,11 @@ void setMachineError(std::string* error, std::u16string_view what, int code) {
   if (error) *error = wideToUtf8(what) + ": " + hostErrorText(code);
 }
 
+std::string reasonAlone(std::string_view error) {
+  const size_t colon = error.rfind(": ");
+  return std::string(colon == std::string_view::npos ? error : error.substr(colon + 2));
+}
+
 Machine& currentMachine() { return *current(); }
 
 ScopedMachine::ScopedMachine(Machine& machine) : previous_(current()) { current() = &machine; }

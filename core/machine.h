@@ -358,4 +358,9 @@ void setCurrentMachine(std::unique_ptr<Machine> machine);
 // HostError, core/host_file.h). Does nothing when error is null.
 void setMachineError(std::string* error, std::u16string_view what, int code);
 
+// The reason of such a text without the path before it ("the disk is
+// full"), for a message that names its file itself: a temporary file's
+// name, or the source of a move, would only puzzle.
+std::string reasonAlone(std::string_view error);
+
 }  // namespace zq

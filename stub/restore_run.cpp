@@ -208,10 +208,21 @@ bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::
     return false;
   }
   if (!pass.readyFolders.contains(folder)) {
-    if (!makeFolders(folder)) {
-      why = printableText(folder) + ": the folder cannot be created";
+    // A folder this run makes lasts only once its parent is on the disk
+    // (a folder that could not be made has nothing to keep).
+    std::vector<std::u16string> parents;
+    for (std::u16string missing = removeBackslash(folder);
+         !missing.empty() && !folderExists(missing);
+         missing = removeBackslash(folderOfPath(missing))) {
+      if (!folderOfPath(missing).empty()) parents.push_back(folderOfPath(missing));
+    }
+    std::string error;
+    if (!makeFolders(folder, &error)) {
+      why = printableText(removeBackslash(folder)) + ": the folder cannot be created (" +
+            printableText(utf8ToWide(error)) + ")";
       return false;
     }
+    foldersToFlush_.insert(parents.begin(), parents.end());
     removeLeftovers(folder);
     pass.readyFolders.insert(folder);
   }
@@ -220,7 +231,7 @@ bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::
   std::unique_ptr<File> file =
       machine.openFile(temporary, OpenMode::CreateNew, &error);
   if (!file) {
-    why = shown + ": cannot be created" + (error.empty() ? "" : " (" + error + ")");
+    why = shown + ": cannot be created" + (error.empty() ? "" : " (" + reasonAlone(error) + ")");
     return false;
   }
 
@@ -246,8 +257,7 @@ bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::
   const bool closed = file->close();
   // The reason of a failed write ("the disk is full") without the
   // temporary file's name it begins with.
-  std::string writeError = file->lastError();
-  writeError.erase(0, writeError.rfind(": ") == std::string::npos ? 0 : writeError.rfind(": ") + 2);
+  const std::string writeError = reasonAlone(file->lastError());
   file.reset();
   if (outcome != RestoreOutcome::Restored || !closed) {
     machine.deleteFile(temporary);
@@ -283,11 +293,11 @@ bool RestoreRun::restoreOne(size_t index, const tfilerecord& record, const std::
   // A read-only file in the way is replaced like any other.
   const bool readOnly = exists && (existing.attributes & kAttrReadOnly) != 0;
   if (readOnly) machine.setAttributes(target, existing.attributes & ~kAttrReadOnly);
-  if (!machine.moveFile(temporary, target)) {
+  if (!machine.moveFile(temporary, target, &error)) {
     if (readOnly) machine.setAttributes(target, existing.attributes);
     if (undo_) undo_->putBack(target);
     machine.deleteFile(temporary);
-    why = shown + ": the existing file cannot be replaced";
+    why = shown + ": the existing file cannot be replaced (" + reasonAlone(error) + ")";
     return false;
   }
   // The three times are mostly one: each conversion asks the time zone rules.
@@ -321,8 +331,8 @@ bool RestoreRun::flushFolders(std::string& why) {
   return ok;
 }
 
-bool RestoreRun::makeFolders(std::u16string_view folder) {
-  return undo_ ? undo_->createFolders(folder) : forceFolders(folder);
+bool RestoreRun::makeFolders(std::u16string_view folder, std::string* error) {
+  return undo_ ? undo_->createFolders(folder, error) : forceFolders(folder, error);
 }
 
 // The records an extract pass will restore from `first` on, in its order,

@@ -101,8 +101,9 @@ class RestoreRun {
   void setUndoRecord(UndoRecord* record) { undo_ = record; }
   UndoRecord* undoRecord() { return undo_; }
   // Creates a folder and its missing parents, noting in the undo record
-  // each one it made. True when the folder exists afterwards.
-  bool makeFolders(std::u16string_view folder);
+  // each one it made. True when the folder exists afterwards; otherwise
+  // `error` says which folder could not be made and why.
+  bool makeFolders(std::u16string_view folder, std::string* error = nullptr);
 
   // Flushes the drives the run wrote files to, so that the restored files
   // are still there after a crash; false with the first reason when one

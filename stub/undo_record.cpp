@@ -156,7 +156,7 @@ void UndoRecord::wrote(const std::u16string& path) {
   note(step, why);
 }
 
-bool UndoRecord::createFolders(std::u16string_view path) {
+bool UndoRecord::createFolders(std::u16string_view path, std::string* error) {
   std::vector<std::u16string> missing;
   for (std::u16string folder = removeBackslash(path); !folder.empty() && !folderExists(folder);
        folder = removeBackslash(folderOfPath(folder))) {
@@ -166,14 +166,14 @@ bool UndoRecord::createFolders(std::u16string_view path) {
   for (auto it = missing.rbegin(); it != missing.rend(); ++it) {
     // A path this walk cannot take apart (a share's root) is left to the
     // general helper, unnoted.
-    if (!machine.createFolder(*it)) return forceFolders(path);
+    if (!machine.createFolder(*it)) return forceFolders(path, error);
     UndoStep step;
     step.kind = UndoStepKind::Folder;
     step.path = *it;
     std::string why;
     note(step, why);
   }
-  return folderExists(path);
+  return folderExists(path) || forceFolders(path, error);
 }
 
 void UndoRecord::movedAside(const std::u16string& from, const std::u16string& to) {

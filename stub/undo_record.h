@@ -44,8 +44,8 @@ class UndoRecord {
   // The run left a file at `path`, new or in place of a kept one.
   void wrote(const std::u16string& path);
   // Creates `path` and its missing parents, noting each folder made. True
-  // when the folder exists afterwards.
-  bool createFolders(std::u16string_view path);
+  // when the folder exists afterwards; otherwise `error` says why.
+  bool createFolders(std::u16string_view path, std::string* error = nullptr);
   // The run moved `from` aside to `to`.
   void movedAside(const std::u16string& from, const std::u16string& to);
   // Sets a registry value after noting the old one (or that there was

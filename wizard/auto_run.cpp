@@ -283,7 +283,9 @@ int automatedMain(std::string_view machineOption) {
   for (const std::u16string& line : outcome.result.skipped) {
     std::printf("Skipped: %s\n", printableText(line).c_str());
   }
-  if (!outcome.problem.empty()) {
+  // A problem the run showed below its texts is not said twice.
+  const bool shown = outcome.info.find(utf8ToWide(outcome.problem)) != std::u16string::npos;
+  if (!outcome.problem.empty() && !shown) {
     std::fprintf(stderr, "zarvoquilloprime: %s\n", outcome.problem.c_str());
   }
   if (outcome.ran && !outcome.result.logPath.empty()) {

@@ -347,7 +347,9 @@ TEST_F(BackupRunTest, FailedCompanionMoveKeepsThePreviousArchive) {
   j.companionThreshold = 1;
   const BackupResult r = runBackup(j, view_);
   EXPECT_FALSE(r.succeeded);
-  EXPECT_EQ(r.info, u"4GB Error.  Please contact support@mervantic.com for more information.");
+  EXPECT_EQ(r.info,
+            u"4GB Error.  Please contact support@mervantic.com for more information.\n\n"
+            u"C:\\Backups\\HomeData.dat: cannot be replaced (already exists)");
   EXPECT_EQ(readHost(host(kArchive)), previous);
   EXPECT_EQ(backupFolder(), (std::vector<std::string>{"Home.exe", "HomeData.dat"}));
 }
@@ -405,7 +407,9 @@ TEST_F(BackupRunTest, FailedSplitLeavesThePreviousFilesAlone) {
     j.companionThreshold = 1;
     const BackupResult r = runBackup(j, view_);
     EXPECT_FALSE(r.succeeded);
-    EXPECT_EQ(r.info, u"4GB Error.  Please contact support@mervantic.com for more information.");
+    EXPECT_EQ(r.info,
+              u"4GB Error.  Please contact support@mervantic.com for more information.\n\n" +
+                  c.stuck + u": cannot be replaced (access denied)");
     EXPECT_EQ(backupFolder(), before);
     EXPECT_TRUE(readHost(host(kArchive)) == archive);
     if (c.previousSplit) {
@@ -472,8 +476,9 @@ TEST_F(BackupRunTest, MissingRestoreProgramFailsWithoutAnArchive) {
   j.stubPath = scratch_.sub("no-stub.dat");
   const BackupResult r = runBackup(j, view_);
   EXPECT_FALSE(r.succeeded);
-  EXPECT_EQ(r.info, u"");
-  EXPECT_NE(r.problem.find("no-stub.dat"), std::string::npos) << r.problem;
+  EXPECT_NE(r.problem.find("no-stub.dat: no such file or folder"), std::string::npos)
+      << r.problem;
+  EXPECT_EQ(r.info, utf8ToWide(r.problem));
   EXPECT_FALSE(fs::exists(host(u"C:\\Backups")));
 }
 
@@ -516,7 +521,9 @@ TEST_F(BackupRunTest, FullDiskFailsAndLeavesThePreviousArchive) {
     RecordingView view;
     const BackupResult r = runBackup(notesJob(), view);
     EXPECT_FALSE(r.succeeded);
-    EXPECT_EQ(r.info, u"Unable to write to destination.  Is it possible the disk is full?");
+    EXPECT_EQ(r.info,
+              u"Unable to write to destination.  Is it possible the disk is full?\n\n"
+              u"C:\\Backups\\Home.exe.partial: the disk is full");
     EXPECT_EQ(readHost(host(kArchive)), previous);
     EXPECT_EQ(backupFolder(), std::vector<std::string>{"Home.exe"});
   }

@@ -359,6 +359,23 @@ TEST_F(StubProgram, RefusedEntryFailsTheRunAndWritesNothingOutside) {
   }
 }
 
+// A chosen folder that is a file: the run says which folder could not be
+// made and why, and the file stays as it was.
+TEST_F(StubProgram, ChosenFolderThatIsAFileIsNamedWithTheReason) {
+  const std::string archive = makeArchive(sampleRecipe());
+  const std::string file = target.dir().sub("taken");
+  stubtest::writeText(file, "a file, not a folder");
+  const ProgramRun result = run(archive, {"--target", file});
+  EXPECT_NE(result.exitCode, 0) << result.out;
+  const std::string root = wideToUtf8(target.machine().windowsPath(file));
+  EXPECT_NE(result.out.find("Word: letter.doc: " + root +
+                            "\\Word\\Desktop: the folder cannot be created (" + root +
+                            ": a part of the path is not a folder)"),
+            std::string::npos)
+      << result.out;
+  EXPECT_EQ(stubtest::readText(file), "a file, not a folder");
+}
+
 // A hostile archive's names reach the terminal as harmless text: no escape
 // sequence (ESC, BEL, the C1 introducer) of its names is ever printed.
 TEST_F(StubProgram, NamesFromTheArchivePrintWithoutControlCharacters) {

@@ -4,9 +4,13 @@
 #include "wizard/auto_run.h"
 
 #include <gtest/gtest.h>
+#include <poll.h>
+#include <signal.h>
+#include <sys/inotify.h>
 #include <sys/stat.h>
 #include <unistd.h>
 
+#include <chrono>
 #include <filesystem>
 
 #include "core/files.h"
@@ -17,6 +21,7 @@
 #include "selection/tree_zvb.h"
 #include "testing/recording_view.h"
 #include "testing/run_program.h"
+#include "testing/sample_mail_stores.h"
 #include "tests/archive/backup_test_support.h"
 #include "wizard/build_edition.h"
 #include "wizard/systemd_timers.h"
@@ -428,6 +433,73 @@ TEST_F(AutoRunTest, ProgramThatSkippedFilesExitsWithThree) {
   const ReadBack back = readArchive(host(u"C:\\Backups\\Home.exe"));
   ASSERT_TRUE(back.ok) << back.why;
   for (const auto& file : back.files) EXPECT_NE(file.record.filename, u"pipe");
+}
+
+// A mail store deleted once the run has begun: the run fails, and the
+// terminal and the log name the file and the reason below the headline and
+// the collector's own text.
+TEST_F(AutoRunTest, FileDeletedDuringTheRunIsNamedWithItsReason) {
+  const Edition edition = builtEdition();
+  Settings saved = documentsToBackups();
+  saved.dateStamp = false;
+  saved.encrypt = false;
+  saved.selection[row("Outlook")] = true;
+  ASSERT_TRUE(saveSettings(saved, edition));
+  const std::u16string store = u"C:\\users\\alice\\Mail\\only.pst";
+  writeHost(host(store), "a mail store");
+  RegValue path;
+  path.name = u"01020fff";
+  path.type = kRegBinary;
+  path.data = outlookPathValue(store, PstPathEncoding::Wide);
+  ASSERT_TRUE(machine_->writeValue(
+      RegRoot::CurrentUser,
+      u"Software\\Microsoft\\Windows Messaging Subsystem\\Profiles\\Outlook\\0a0d02", path));
+  const std::string backups = host(u"C:\\Backups");
+  fs::create_directories(backups);
+
+  const int watch = inotify_init1(IN_CLOEXEC | IN_NONBLOCK);
+  ASSERT_GE(watch, 0);
+  ASSERT_GE(inotify_add_watch(watch, backups.c_str(), IN_CREATE), 0);
+  bool deleted = false;
+  // Held still the moment its temporary archive appears, before any
+  // collector has looked for the store.
+  const auto deleteMidRun = [&](int pid) {
+    const auto deadline = std::chrono::steady_clock::now() + std::chrono::seconds(120);
+    alignas(inotify_event) char events[4096];
+    while (!deleted && std::chrono::steady_clock::now() < deadline) {
+      pollfd ready{watch, POLLIN, 0};
+      if (poll(&ready, 1, 200) <= 0) continue;
+      const ssize_t n = read(watch, events, sizeof events);
+      for (ssize_t at = 0; n > 0 && at < n;) {
+        const auto* event = reinterpret_cast<const inotify_event*>(events + at);
+        if (!deleted && event->len > 0 && std::string_view(event->name) == "Home.exe.partial") {
+          kill(pid, SIGSTOP);
+          fs::remove(host(store));
+          kill(pid, SIGCONT);
+          deleted = true;
+        }
+        at += static_cast<ssize_t>(sizeof(inotify_event) + event->len);
+      }
+    }
+  };
+  const ProgramRun run =
+      runProgram({kWizard, "-auto", "--machine", prefix_}, {"DISPLAY"}, deleteMidRun);
+  close(watch);
+  ASSERT_TRUE(deleted);
+  EXPECT_EQ(run.exitCode, 1) << run.out << run.err;
+  const std::string headline = edition == Edition::Backup ? "Unable to complete backup."
+                                                          : "Unable to create transfer archive...";
+  const std::string reason = wideToUtf8(store) + ": no such file or folder";
+  EXPECT_NE(run.out.find(headline + "\nUnable to find your Outlook PST files!\n\n" + reason + "\n"),
+            std::string::npos)
+      << run.out;
+  const std::string log = readHost(
+      host(u"C:\\users\\alice\\AppData\\Roaming\\Quillo Transfer Prime\\lastlog.html"));
+  EXPECT_NE(log.find(headline + "<br>\r\nUnable to find your Outlook PST files!<br><br>" + reason +
+                     "<br>\r\n"),
+            std::string::npos)
+      << log;
+  EXPECT_FALSE(fs::exists(host(u"C:\\Backups\\Home.exe")));
 }
 
 // One run per destination: while a run holds the temporary archive, a
