@@ -244,7 +244,12 @@ void CheckTree::showRowTip(int ey) {
                          cut ? tip_.c_str() : nullptr);
 }
 
+// Destroying the scroll bar makes FLTK look again for the widget under the
+// pointer, which can send this half-destroyed tree an event.
+CheckTree::~CheckTree() { destroying_ = true; }
+
 int CheckTree::handle(int event) {
+  if (destroying_) return 0;
   switch (event) {
     case FL_FOCUS:
     case FL_UNFOCUS:

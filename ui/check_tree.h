@@ -27,6 +27,7 @@ class CheckTree : public Fl_Group {
   static constexpr int kIndent = 16;
 
   CheckTree(int x, int y, int w, int h, const char* label = nullptr);
+  ~CheckTree() override;
 
   CheckTreeModel& model() { return model_; }
   // Icons by index (not owned; they must outlive the widget's drawing).
@@ -93,6 +94,7 @@ class CheckTree : public Fl_Group {
   Fl_Image* background_ = nullptr;
   int bgRight_ = 0, bgBottom_ = 0;
   bool treeLines_ = true;
+  bool destroying_ = false;
   NodeId selected_ = kNoNode;
   std::string tip_;
 };
