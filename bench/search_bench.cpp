@@ -16,6 +16,7 @@
 #include <memory>
 #include <string>
 
+#include "bench/silent_view.h"
 #include "collectors/catalogue.h"
 #include "core/prefix_machine.h"
 #include "core/text.h"
@@ -32,17 +33,6 @@ constexpr int kFilesPerFolder = 10;  // 200,000 files
 // Half of them match some type.
 const char* const kExtensions[] = {".doc", ".txt", ".jpg", ".xyz", ".dat",
                                    ".mp3", ".bin", ".log", ".PNG", ".cpp"};
-
-class SilentView : public zq::ProgressView {
- public:
-  void setTitle(const std::u16string&) override {}
-  void setProgressText(const std::u16string&) override {}
-  void setProgressBar(int) override {}
-  void setInfoText(const std::u16string&) override {}
-  int textWidth(std::u16string_view text) override { return static_cast<int>(text.size()) * 7; }
-  void pump() override {}
-  bool cancelled() override { return false; }
-};
 
 struct Computer {
   zq::ScratchDir dir{"zq-search-bench"};
@@ -121,7 +111,7 @@ void diskSearch(benchmark::State& state) {
   for (auto _ : state) {
     const auto start = std::chrono::steady_clock::now();
     zq::ResultTree tree;
-    SilentView view;
+    zq::SilentView view;
     zq::DiskSearch search(tree, c.patterns, view);
     benchmark::DoNotOptimize(search.searchFixedDrives());
     nodes = tree.nodeCount();
@@ -160,7 +150,7 @@ void hostRootSearch(benchmark::State& state) {
   size_t nodes = 0;
   for (auto _ : state) {
     zq::ResultTree tree;
-    SilentView view;
+    zq::SilentView view;
     zq::DiskSearch search(tree, c.patterns, view);
     benchmark::DoNotOptimize(search.searchFixedDrives());
     nodes = tree.nodeCount();

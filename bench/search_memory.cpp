@@ -5,25 +5,11 @@
 #include <cstdio>
 #include <string>
 
+#include "bench/silent_view.h"
 #include "core/machine.h"
 #include "core/machine_choice.h"
 #include "selection/disk_search.h"
 #include "selection/result_tree.h"
-
-namespace {
-
-class SilentView : public zq::ProgressView {
- public:
-  void setTitle(const std::u16string&) override {}
-  void setProgressText(const std::u16string&) override {}
-  void setProgressBar(int) override {}
-  void setInfoText(const std::u16string&) override {}
-  int textWidth(std::u16string_view text) override { return static_cast<int>(text.size()) * 7; }
-  void pump() override {}
-  bool cancelled() override { return false; }
-};
-
-}  // namespace
 
 int main(int argc, char** argv) {
   if (argc != 2) {
@@ -39,7 +25,7 @@ int main(int argc, char** argv) {
   }
   zq::ScopedMachine use(*machine);
   zq::ResultTree tree;
-  SilentView view;
+  zq::SilentView view;
   zq::DiskSearch search(tree, u"*.txt", view);
   zq::SearchNode& drive =
       tree.addChild(tree.root(), u"C:\\", u"C:\\", zq::CheckState::Mixed);
